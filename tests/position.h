@@ -1,0 +1,30 @@
+// Positions for tests, written as rows from the top: '.' empty, 'B', 'W'.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/board.h"
+
+namespace reversi::testing {
+
+inline Engine FromRows(const std::vector<std::string>& rows) {
+    Engine e;
+    e.NewGame(static_cast<int>(rows.size()));
+    for (int y = 0; y < e.BoardSize(); ++y)
+        for (int x = 0; x < e.BoardSize(); ++x) {
+            const char c = rows[y].at(x);
+            e.SetCell(x, y, c == '.' ? Empty : c);
+        }
+    return e;
+}
+
+inline std::vector<std::string> Rows(const Engine& e) {
+    std::vector<std::string> rows(e.BoardSize(), std::string(e.BoardSize(), '.'));
+    for (int y = 0; y < e.BoardSize(); ++y)
+        for (int x = 0; x < e.BoardSize(); ++x)
+            if (e.Cell(x, y) != Empty) rows[y][x] = e.Cell(x, y);
+    return rows;
+}
+
+}  // namespace reversi::testing
