@@ -6,6 +6,11 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make
   libgtest-dev libbenchmark-dev
+  # The window: Qt 6 Widgets, with a Ming face for the Chinese texts
+  # and a default sans for the rest.
+  qt6-base-dev fontconfig fonts-arphic-uming fonts-dejavu-core
+  # The test that runs the real program in a virtual X server.
+  xvfb xdotool
 )
 
 missing=()

@@ -1,0 +1,180 @@
+// The board picture, read pixel by pixel: grid lines, frame, discs and the
+// mapping of a pixel to a square.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QSet>
+
+#include "ui/BoardPicture.h"
+
+namespace reversi {
+void PrintTo(const Square& s, std::ostream* out) { *out << "(" << s.x << ", " << s.y << ")"; }
+}  // namespace reversi
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Blue(0, 0, 255);
+
+QString Name(const QColor& c) {
+    if (c == Yellow) return "yellow";
+    if (c == Black) return "black";
+    if (c == White) return "white";
+    if (c == Blue) return "blue";
+    return c.name();
+}
+
+struct Drawn {
+    explicit Drawn(int size, bool stones = true) {
+        engine.NewGame(size);
+        picture.DrawGrid(size);
+        if (stones) picture.DrawStones(engine);
+    }
+    QString At(int x, int y) const { return Name(picture.Image().pixelColor(x, y)); }
+    reversi::Engine engine;
+    BoardPicture picture;
+};
+
+struct PixelCase {
+    int size;
+    int x, y;
+    const char* colour;
+};
+
+void PrintTo(const PixelCase& c, std::ostream* out) {
+    *out << "size " << c.size << " pixel " << c.x << "," << c.y << " " << c.colour;
+}
+
+class GridPixels : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(GridPixels, HaveTheirColour) {
+    const PixelCase& c = GetParam();
+    Drawn board(c.size, false);
+    EXPECT_EQ(board.At(c.x, c.y), c.colour) << "size " << c.size << " pixel " << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, GridPixels,
+    ::testing::Values(
+        // 8: cells of 52 by 60; the last vertical line at 416, then two
+        // yellow columns and the frame; no horizontal line at 480.
+        PixelCase{8, 52, 100, "black"}, PixelCase{8, 51, 100, "yellow"}, PixelCase{8, 53, 100, "yellow"},
+        PixelCase{8, 416, 100, "black"}, PixelCase{8, 417, 100, "yellow"}, PixelCase{8, 418, 100, "yellow"},
+        PixelCase{8, 419, 100, "blue"}, PixelCase{8, 0, 100, "blue"}, PixelCase{8, 100, 0, "blue"},
+        PixelCase{8, 100, 60, "black"}, PixelCase{8, 100, 59, "yellow"}, PixelCase{8, 100, 478, "yellow"},
+        PixelCase{8, 100, 479, "blue"}, PixelCase{8, 415, 60, "black"}, PixelCase{8, 417, 60, "yellow"},
+        // 9: the grid ends at 414 by 477; each line stops short of its end
+        // point, so the grid's outer corner stays yellow.
+        PixelCase{9, 414, 476, "black"}, PixelCase{9, 413, 477, "black"}, PixelCase{9, 414, 477, "yellow"},
+        PixelCase{9, 415, 100, "yellow"}, PixelCase{9, 100, 478, "yellow"}, PixelCase{9, 46, 0, "blue"},
+        // 6: the grid fills the picture; lines run into the frame.
+        PixelCase{6, 70, 1, "black"}, PixelCase{6, 70, 478, "black"}, PixelCase{6, 70, 479, "blue"},
+        PixelCase{6, 1, 80, "black"}, PixelCase{6, 418, 80, "black"}, PixelCase{6, 419, 80, "blue"},
+        PixelCase{6, 0, 0, "blue"}, PixelCase{6, 419, 479, "blue"}, PixelCase{6, 69, 79, "yellow"},
+        // 20: cells of 21 by 24.
+        PixelCase{20, 21, 5, "black"}, PixelCase{20, 20, 5, "yellow"}, PixelCase{20, 22, 5, "yellow"},
+        PixelCase{20, 399, 5, "black"}, PixelCase{20, 418, 5, "yellow"}, PixelCase{20, 5, 456, "black"},
+        PixelCase{20, 5, 478, "yellow"}));
+
+TEST(BoardPicture, UsesOnlyItsFourColours) {
+    for (int size : {4, 6, 7, 8, 9, 13, 20}) {
+        Drawn board(size);
+        QSet<QRgb> seen;
+        const QImage& image = board.picture.Image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(seen, (QSet<QRgb>{Yellow.rgb() & 0xFFFFFF, Black.rgb() & 0xFFFFFF, White.rgb() & 0xFFFFFF,
+                                    Blue.rgb() & 0xFFFFFF}))
+            << "size " << size << ": antialiasing or a stray colour";
+    }
+}
+
+struct DiscCase {
+    int size;
+    int x, y;
+    const char* colour;
+};
+
+void PrintTo(const DiscCase& c, std::ostream* out) {
+    *out << "size " << c.size << " square " << c.x << "," << c.y << " " << c.colour;
+}
+
+class Discs : public ::testing::TestWithParam<DiscCase> {};
+
+// A disc fills the cell less 2 pixels on each side, with its right and
+// bottom edges exclusive: 17 by 20 pixels in a 21 by 24 cell.  It is an
+// outlined ellipse: black rim, the stone's colour inside, yellow corners.
+TEST_P(Discs, SitInsideTheirCellsInset) {
+    const DiscCase& c = GetParam();
+    Drawn board(c.size);
+    const int cw = board.picture.CellWidth(), ch = board.picture.CellHeight();
+    const QImage& image = board.picture.Image();
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    // The cell without its grid lines.
+    for (int y = c.y * ch + 1; y < (c.y + 1) * ch; ++y)
+        for (int x = c.x * cw + 1; x < (c.x + 1) * cw; ++x)
+            if (image.pixelColor(x, y) != Yellow) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, c.x * cw + 2);
+    EXPECT_EQ(top, c.y * ch + 2);
+    EXPECT_EQ(right - left + 1, cw - 4) << "disc width";
+    EXPECT_EQ(bottom - top + 1, ch - 4) << "disc height";
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    EXPECT_EQ(board.At(midX, midY), c.colour);
+    EXPECT_EQ(board.At(left, midY), "black") << "rim";
+    EXPECT_EQ(board.At(right, midY), "black") << "rim";
+    EXPECT_EQ(board.At(midX, top), "black") << "rim";
+    EXPECT_EQ(board.At(left + 1, midY), c.colour);
+    EXPECT_EQ(board.At(left, top), "yellow") << "corner of an ellipse";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, Discs,
+                         ::testing::Values(DiscCase{6, 2, 2, "black"}, DiscCase{6, 3, 2, "white"},
+                                           DiscCase{8, 3, 3, "black"}, DiscCase{8, 4, 3, "white"},
+                                           DiscCase{20, 9, 9, "black"}, DiscCase{20, 9, 10, "white"},
+                                           DiscCase{4, 1, 2, "white"}));
+
+TEST(BoardPicture, RedrawingStonesShowsCapturedStonesTurned) {
+    Drawn board(6);
+    board.engine.PlaceStone(reversi::Black, 4, 2);  // turns (3, 2)
+    board.picture.DrawStones(board.engine);
+    EXPECT_EQ(board.At(3 * 70 + 35, 2 * 80 + 40), "black");
+    EXPECT_EQ(board.At(4 * 70 + 35, 2 * 80 + 40), "black");
+}
+
+struct HitCase {
+    int size;
+    int px, py;
+    int x, y;
+};
+
+void PrintTo(const HitCase& c, std::ostream* out) {
+    *out << "size " << c.size << " pixel " << c.px << "," << c.py;
+}
+
+class HitTest : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(HitTest, MapsAPixelToItsSquare) {
+    const HitCase& c = GetParam();
+    Drawn board(c.size);
+    EXPECT_EQ(board.picture.SquareAt(c.px, c.py), (reversi::Square{c.x, c.y}))
+        << "size " << c.size << " pixel " << c.px << "," << c.py;
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, HitTest,
+                         ::testing::Values(HitCase{6, 0, 0, 0, 0}, HitCase{6, 69, 79, 0, 0}, HitCase{6, 70, 80, 1, 1},
+                                           HitCase{6, 419, 479, 5, 5}, HitCase{8, 415, 10, 7, 0},
+                                           HitCase{8, 416, 10, 8, 0}, HitCase{8, 419, 479, 8, 7},
+                                           HitCase{9, 414, 477, 9, 9}, HitCase{20, 419, 479, 19, 19}));
+
+TEST(BoardPicture, TakesNoFocus) {
+    BoardPicture picture;
+    EXPECT_EQ(picture.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(picture.size(), QSize(420, 480));
+}
+
+}  // namespace

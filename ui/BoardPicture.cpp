@@ -1,0 +1,91 @@
+#include "ui/BoardPicture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/Canvas.h"
+
+namespace {
+const QColor Yellow(255, 255, 0);
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Blue(0, 0, 255);
+}  // namespace
+
+BoardPicture::BoardPicture(QWidget* parent)
+    : QWidget(parent), image_(PictureWidth, PictureHeight, QImage::Format_RGB32) {
+    image_.fill(White);
+    setFixedSize(PictureWidth, PictureHeight);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BoardPicture::DrawGrid(int size) {
+    Canvas canvas(image_);
+    canvas.Pen = Yellow;
+    canvas.Brush = Yellow;
+    canvas.FillRect(0, 0, PictureWidth, PictureHeight);
+
+    canvas.Pen = Black;
+    const int width = image_.width(), height = image_.height();
+    cellWidth_ = width / size;
+    cellHeight_ = height / size;
+    gridWidth_ = cellWidth_ * size;
+    gridHeight_ = cellHeight_ * size;
+    // No line at 0: the frame below stands there.
+    for (int i = 1; i <= size; ++i) {
+        canvas.MoveTo(i * cellWidth_, 0);
+        canvas.LineTo(i * cellWidth_, gridHeight_);
+        canvas.MoveTo(0, i * cellHeight_);
+        canvas.LineTo(gridWidth_, i * cellHeight_);
+    }
+
+    canvas.Pen = Blue;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(0, height - 1);
+    canvas.LineTo(width - 1, height - 1);
+    canvas.LineTo(width - 1, 0);
+    canvas.LineTo(0, 0);
+    update();
+}
+
+void BoardPicture::DrawStones(const reversi::Engine& engine) {
+    Canvas canvas(image_);
+    canvas.Pen = Black;
+    const int size = engine.BoardSize();
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y) {
+            const char cell = engine.Cell(x, y);
+            if (cell == reversi::White) canvas.Brush = White;
+            else if (cell == reversi::Black) canvas.Brush = Black;
+            else continue;
+            canvas.Ellipse(x * cellWidth_ + 2, y * cellHeight_ + 2, (x + 1) * cellWidth_ - 2,
+                           (y + 1) * cellHeight_ - 2);
+        }
+    update();
+}
+
+reversi::Square BoardPicture::SquareAt(int x, int y) const {
+    // Before the first DrawGrid there is no cell size: nothing is on the board.
+    if (cellWidth_ <= 0 || cellHeight_ <= 0) return {-1, -1};
+    // Rounded towards minus infinity, so that a pixel left of or above the
+    // picture can never land on column or row 0.
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    return {floorDiv(x, cellWidth_), floorDiv(y, cellHeight_)};
+}
+
+void BoardPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void BoardPicture::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(event->button(), at.x(), at.y());
+}
+
+void BoardPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt delivers the second press of a double click as this event alone,
+    // with no press event of its own; it is a press like any other.
+    mousePressEvent(event);
+}
