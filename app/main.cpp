@@ -1,0 +1,11 @@
+// The game: one window, run until it is closed.
+#include <QApplication>
+
+#include "ui/Unit1.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,499 @@
+// The game window driven as a player drives it: real mouse presses and key
+// strokes go through the window, and the tests read back the caption, the
+// controls, the engine's board and the picture's pixels.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <string>
+
+#include "ui/BoardPicture.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
+
+// Failure messages show captions as text.
+void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }
+void PrintTo(const QStringList& list, std::ostream* out) { *out << '"' << list.join("\", \"").toStdString() << '"'; }
+std::ostream& operator<<(std::ostream& out, const QString& s) { return out << s.toStdString(); }
+
+namespace {
+
+// The window with its message box replaced by a record, every caption it
+// shows recorded in order, and its clock driven by the test alone.
+class TestForm : public TForm1 {
+public:
+    TestForm() {
+        disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { captions << title; });
+    }
+    QStringList messages;
+    QStringList captions;
+
+protected:
+    void ShowMessage(const QString& text) override { messages << text; }
+};
+
+// Row by row, top to bottom: what the engine holds.
+std::string Cells(const reversi::Engine& engine) {
+    std::string cells;
+    for (int y = 0; y < engine.BoardSize(); ++y) {
+        for (int x = 0; x < engine.BoardSize(); ++x) cells += engine.Cell(x, y);
+        cells += '/';
+    }
+    return cells;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TestForm>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QWindow* Handle() const { return form->windowHandle(); }
+    QPoint InWindow(QWidget* w, QPoint p) const { return w->mapTo(form.get(), p); }
+
+    void ClickPicture(QPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(Handle(), button, {}, InWindow(form->Image1, pixel));
+    }
+    QPoint Middle(int x, int y) const {
+        const BoardPicture* p = form->Image1;
+        return {x * p->CellWidth() + p->CellWidth() / 2, y * p->CellHeight() + p->CellHeight() / 2};
+    }
+    void ClickSquare(int x, int y, Qt::MouseButton button = Qt::LeftButton) { ClickPicture(Middle(x, y), button); }
+    void Click(QWidget* w) { QTest::mouseClick(Handle(), Qt::LeftButton, {}, InWindow(w, w->rect().center())); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Handle(), key, modifiers); }
+    // Clicks into a box and types over its text, as a player does.
+    void Type(QWidget* box, const QString& text) {
+        Click(box);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_Backspace);
+        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, Handle(), Qt::Key_unknown, QString(c), {});
+    }
+    void NewBoard(int size) {
+        Type(form->SpinEdit1, QString::number(size));
+        Click(form->Button1);
+        form->captions.clear();
+    }
+    void Tick(int times) {
+        for (int i = 0; i < times; ++i) form->Timer1Timer();
+    }
+    QString Caption() const { return form->windowTitle(); }
+    // What the picture shows at the middle of every square, in the form of Cells.
+    std::string Picture() const {
+        const reversi::Engine& engine = form->Engine();
+        std::string cells;
+        for (int y = 0; y < engine.BoardSize(); ++y) {
+            for (int x = 0; x < engine.BoardSize(); ++x) {
+                const QColor c = form->Image1->Image().pixelColor(Middle(x, y));
+                cells += c == Qt::black ? 'B' : c == Qt::white ? 'W' : c == QColor(255, 255, 0) ? ' ' : '?';
+            }
+            cells += '/';
+        }
+        return cells;
+    }
+
+    std::unique_ptr<TestForm> form;
+};
+
+// ---- the window at start-up ----
+
+struct ControlCase {
+    const char* name;
+    QRect geometry;
+    const char* text;
+    const char* family;  // as the window asks for it
+    int pixels;          // 0: the window's 8 points
+};
+
+TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
+    const ControlCase controls[] = {
+        {"Label1", {470, 8, 64, 15}, "遊戲格數", "細明體", 15},
+        {"SpinEdit1", {560, 8, 81, 22}, "6", "MS Sans Serif", 0},
+        {"Button1", {470, 40, 129, 30}, "產生空白盤面", "細明體", 13},
+        {"Label2", {470, 90, 32, 15}, "走方", "細明體", 15},
+        {"ComboBox1", {560, 90, 81, 21}, "黑", "MS Sans Serif", 0},
+        {"Label3", {470, 130, 64, 15}, "思考層數", "細明體", 15},
+        {"SpinEdit2", {560, 130, 73, 22}, "0", "MS Sans Serif", 0},
+        {"Button2", {470, 170, 137, 30}, "讓電腦下子", "細明體", 13},
+        {"CheckBox1", {470, 210, 57, 17}, "追蹤", "MS Sans Serif", 0},
+        {"Button3", {470, 240, 129, 30}, "PASS", "MS Sans Serif", 13},
+        {"Button4", {470, 360, 129, 30}, "電腦對戰(Server)", "細明體", 13},
+        {"Label4", {470, 405, 70, 13}, "對方主機IP", "細明體", 13},
+        {"Edit1", {470, 425, 137, 21}, "", "MS Sans Serif", 0},
+        {"Button5", {470, 460, 137, 30}, "電腦對戰(Client)", "細明體", 13},
+        {"Image1", {8, 8, 420, 480}, "", nullptr, 0},
+    };
+    for (const ControlCase& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* w = form->findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), form.get());
+        EXPECT_EQ(w->geometry(), c.geometry);
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) text = combo->currentText();
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        if (!c.family) continue;
+        EXPECT_EQ(w->font().family(), QString::fromUtf8(c.family));
+        if (c.pixels) EXPECT_EQ(w->font().pixelSize(), c.pixels);
+        else EXPECT_EQ(w->font().pointSize(), 8);
+        // The Ming family must come out as the Ming face installed for it.
+        const QString resolved = QFontInfo(w->font()).family();
+        if (QString::fromUtf8(c.family) == "細明體") EXPECT_TRUE(resolved.startsWith("AR PL UMing")) << resolved;
+        else EXPECT_FALSE(resolved.startsWith("AR PL UMing")) << resolved;
+    }
+}
+
+// A character no font has is drawn as glyph 0, the empty box.
+TEST_F(Window, NoTextIsDrawnAsEmptyBoxes) {
+    QList<QPair<QString, QFont>> texts;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w)) texts.append({label->text(), w->font()});
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) texts.append({button->text(), w->font()});
+    }
+    for (int i = 0; i < form->ComboBox1->count(); ++i)
+        texts.append({form->ComboBox1->itemText(i), form->ComboBox1->font()});
+    const QString captionsAndMessage = "黑白棋 黑下 白下 黑子：白子：剩餘秒數：時間到 黑勝 白勝 平手 無法下這裡";
+    texts.append({captionsAndMessage, form->font()});
+    for (const auto& [text, font] : texts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << text << " in " << run.rawFont().familyName();
+    }
+}
+
+TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
+    EXPECT_EQ(Caption(), "黑白棋");
+    EXPECT_EQ(form->pos(), QPoint(30, 20));
+    EXPECT_EQ(form->size(), QSize(750, 550));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size";
+    EXPECT_TRUE(form->ComboBox1->isEditable());
+    EXPECT_EQ(form->ComboBox1->count(), 2);
+    EXPECT_EQ(form->ComboBox1->itemText(0), "黑");
+    EXPECT_EQ(form->ComboBox1->itemText(1), "白");
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 100);
+    EXPECT_EQ(Cells(form->Engine()), "      /      /  BW  /  WB  /      /      /");
+    EXPECT_EQ(Picture(), Cells(form->Engine()));
+}
+
+TEST_F(Window, TabVisitsTheControlsInOrderAndSkipsLabelsAndPicture) {
+    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2", "Button3",
+                               "Button4", "Button5", "Edit1", "CheckBox1"};
+    auto owner = [&](QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (names.contains(w->objectName())) return w->objectName();
+        return QString("(none)");
+    };
+    ASSERT_EQ(owner(QApplication::focusWidget()), "Button1");
+    QStringList visited;
+    for (int i = 0; i < names.size(); ++i) {
+        Key(Qt::Key_Tab);
+        visited << owner(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, names.mid(1) + names.mid(0, 1));
+}
+
+// ---- turns ----
+
+TEST_F(Window, ClickPlaysTheMoveAndTheComputerAnswers) {
+    ClickSquare(1, 3);
+    EXPECT_EQ(form->captions, QStringList({"白下  黑子：4  白子：1  剩餘秒數：30", "黑下  黑子：3  白子：3  剩餘秒數：30"}));
+    // Black took (2, 3); white answered on (1, 2), taking (2, 2).
+    EXPECT_EQ(Cells(form->Engine()), "      /      / WWW  / BBB  /      /      /");
+    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(form->messages.isEmpty());
+}
+
+TEST_F(Window, AnyMouseButtonPlays) {
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SetUp();
+        ClickSquare(4, 2, button);
+        EXPECT_EQ(Caption(), "黑下  黑子：3  白子：3  剩餘秒數：30") << "button " << int(button);
+    }
+}
+
+TEST_F(Window, PlayerMovesForWhiteWhenTheBoxSaysWhite) {
+    Type(form->ComboBox1, "白");
+    ClickSquare(2, 1);
+    EXPECT_EQ(form->captions.value(0), "黑下  黑子：1  白子：4  剩餘秒數：30");
+    EXPECT_EQ(Caption(), "白下  黑子：3  白子：3  剩餘秒數：30");
+    EXPECT_EQ(form->ComboBox1->currentText(), "白");
+    EXPECT_EQ(form->Engine().Cell(2, 1), reversi::White);
+}
+
+struct RefusedCase {
+    int size;
+    QPoint pixel;
+    const char* what;
+};
+
+TEST_F(Window, ClickWhereTheSideCannotPlayIsRefusedWithAMessage) {
+    const RefusedCase cases[] = {
+        {6, {2 * 70 + 35, 2 * 80 + 40}, "occupied square"},
+        {6, {35, 40}, "square that captures nothing"},
+        {8, {417, 100}, "strip right of the grid"},
+        {8, {419, 479}, "last pixel of the picture"},
+        {9, {200, 478}, "strip below the grid"},
+    };
+    for (const RefusedCase& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        if (c.size != 6) NewBoard(c.size);
+        const std::string before = Cells(form->Engine());
+        const QString caption = Caption();
+        ClickPicture(c.pixel);
+        EXPECT_EQ(form->messages, QStringList({"無法下這裡"}));
+        EXPECT_EQ(Cells(form->Engine()), before);
+        EXPECT_EQ(Caption(), caption);
+        EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+        EXPECT_TRUE(form->Timer1->isActive()) << "a click on the board starts the clock";
+    }
+}
+
+TEST_F(Window, DoubleClickPlaysOnTheFirstPressAndIsRefusedOnTheSecond) {
+    QTest::mouseDClick(Handle(), Qt::LeftButton, {}, InWindow(form->Image1, Middle(4, 2)));
+    EXPECT_EQ(form->messages, QStringList({"無法下這裡"}));
+    EXPECT_EQ(form->captions.size(), 2);
+    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：3  剩餘秒數：30");
+}
+
+struct SideCase {
+    const char* typed;
+    const char* caption;
+    const char* boxAfter;
+};
+
+TEST_F(Window, ComputerMovesForTheSideTheBoxShows) {
+    const SideCase cases[] = {
+        {"黑", "白下  黑子：4  白子：1  剩餘秒數：30", "白"},
+        {"白", "黑下  黑子：1  白子：4  剩餘秒數：30", "黑"},
+        {"x", "白下  黑子：4  白子：1  剩餘秒數：30", "白"},
+        {"", "白下  黑子：4  白子：1  剩餘秒數：30", "白"},
+    };
+    for (const SideCase& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.typed);
+        Type(form->ComboBox1, QString::fromUtf8(c.typed));
+        Click(form->Button2);
+        EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(form->ComboBox1->currentText(), QString::fromUtf8(c.boxAfter));
+        EXPECT_TRUE(form->Timer1->isActive());
+        EXPECT_EQ(Picture(), Cells(form->Engine()));
+    }
+}
+
+TEST_F(Window, PassWithBlackToMoveLetsTheComputerPlayWhite) {
+    Click(form->Button3);
+    EXPECT_EQ(form->captions, QStringList({"黑下  黑子：1  白子：4"}));
+    EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_FALSE(form->Timer1->isActive()) << "passing does not start the clock";
+}
+
+TEST_F(Window, PassWithWhiteToMoveGivesBlackTheTurnWithoutAMove) {
+    ClickSquare(1, 3);
+    Type(form->ComboBox1, "白");
+    const std::string before = Cells(form->Engine());
+    Click(form->Button3);
+    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：3");
+    EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+    EXPECT_EQ(Cells(form->Engine()), before);
+}
+
+TEST_F(Window, NewBoardButtonStartsTheChosenSizeAndRestoresTheTitle) {
+    ClickSquare(1, 3);
+    Type(form->SpinEdit1, "8");
+    Click(form->Button1);
+    EXPECT_EQ(Caption(), "黑白棋");
+    EXPECT_EQ(form->Engine().BoardSize(), 8);
+    EXPECT_EQ(Cells(form->Engine()), "        /        /        /   BW   /   WB   /        /        /        /");
+    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_EQ(form->Image1->Image().pixelColor(416, 100), QColor(Qt::black)) << "grid redrawn for 8";
+    EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+    EXPECT_TRUE(form->Timer1->isActive()) << "the clock is not stopped, only silent";
+}
+
+// ---- the end of a game ----
+
+// Sets up a 4 by 4 position given row by row, top to bottom.
+void SetUpPosition(TForm1& form, const char* rows) {
+    reversi::Engine& engine = form.Engine();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) engine.SetCell(x, y, rows[y * 5 + x]);
+    form.DrawStones();
+}
+
+TEST_F(Window, PlayersMoveThatEndsTheGameShowsTheResultAndTheComputerStaysStill) {
+    NewBoard(4);
+    SetUpPosition(*form, " WBB/BBBB/BBBB/BBBB");
+    ClickSquare(0, 0);
+    EXPECT_EQ(form->captions, QStringList({"黑勝  黑子：16  白子：0"}));
+    Tick(50);
+    EXPECT_EQ(Caption(), "黑勝  黑子：16  白子：0") << "the clock stops at a result";
+}
+
+TEST_F(Window, ComputersMoveThatEndsTheGameShowsTheResult) {
+    NewBoard(4);
+    SetUpPosition(*form, " WBW/WWWW/WWWW/WWB ");
+    ClickSquare(0, 0);
+    EXPECT_EQ(form->captions, QStringList({"白下  黑子：4  白子：11  剩餘秒數：30", "白勝  黑子：3  白子：13"}));
+    EXPECT_EQ(Picture(), Cells(form->Engine()));
+
+    // Passing with white in the box after the end brings a turn caption
+    // back, and the running clock counts again.
+    Type(form->ComboBox1, "白");
+    Click(form->Button3);
+    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：13");
+    Tick(10);
+    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：13  剩餘秒數：29");
+}
+
+// ---- the spin boxes ----
+
+struct SizeCase {
+    const char* typed;
+    int size;
+    const char* shown;
+};
+
+TEST_F(Window, SizeBoxIsReadAsTypedAndPulledIntoRangeBeforeTheButtonActs) {
+    const SizeCase cases[] = {{"12", 12, "12"}, {"25", 20, "20"}, {"99", 20, "20"}, {"3", 4, "4"},
+                              {"-5", 4, "4"},   {"ab", 4, "4"},   {"", 4, "4"},     {"123", 12, "12"}};
+    for (const SizeCase& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.typed);
+        Type(form->SpinEdit1, c.typed);
+        Click(form->Button1);
+        EXPECT_EQ(form->Engine().BoardSize(), c.size);
+        EXPECT_EQ(form->SpinEdit1->text(), c.shown);
+        EXPECT_EQ(form->Image1->CellWidth(), 420 / c.size);
+    }
+}
+
+TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
+    ClickSquare(1, 3);  // white answers on (1, 2)
+    Type(form->SpinEdit2, "99");
+
+    // Black's (0, 1) is answered differently at depth 99 than at 10.
+    reversi::Engine deep = form->Engine(), capped = form->Engine();
+    deep.PlaceStone(reversi::Black, 0, 1);
+    capped.PlaceStone(reversi::Black, 0, 1);
+    const auto deepAnswer = deep.ComputerMove(reversi::White, 99);
+    const auto cappedAnswer = capped.ComputerMove(reversi::White, 10);
+    ASSERT_TRUE(deepAnswer && cappedAnswer);
+    ASSERT_NE(*deepAnswer, *cappedAnswer) << "the position no longer tells the depths apart";
+
+    ClickSquare(0, 1);
+    EXPECT_EQ(Cells(form->Engine()), Cells(deep));
+    EXPECT_EQ(form->SpinEdit2->text(), "99") << "the picture takes no focus";
+    EXPECT_TRUE(form->SpinEdit2->hasFocus());
+
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(form->SpinEdit2->text(), "10") << "pulled into range on leaving the box";
+}
+
+TEST_F(Window, ArrowsStepByOneWithinTheRange) {
+    SpinEdit* depth = form->SpinEdit2;
+    Click(depth);
+    for (int i = 0; i < 12; ++i) Key(Qt::Key_Up);
+    EXPECT_EQ(depth->text(), "10");
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Down);
+    EXPECT_EQ(depth->text(), "7");
+    for (int i = 0; i < 9; ++i) QTest::mouseClick(depth->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(depth->text(), "0");
+    QTest::mouseClick(depth->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(depth->text(), "1");
+    Type(depth, "99");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(depth->text(), "10");
+    Type(depth, "x");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(depth->text(), "1") << "text that is no number counts as the minimum";
+    EXPECT_TRUE(depth->hasFocus()) << "the arrow buttons leave the focus in the box";
+}
+
+// ---- the move clock ----
+
+TEST_F(Window, ClockCountsTenTicksToASecondAndRunsOutAfterThirty) {
+    ClickSquare(1, 3);
+    const QString counts = "黑下  黑子：3  白子：3  ";
+    Tick(9);
+    EXPECT_EQ(Caption(), counts + "剩餘秒數：30");
+    Tick(1);
+    EXPECT_EQ(Caption(), counts + "剩餘秒數：29");
+    Tick(280);
+    EXPECT_EQ(Caption(), counts + "剩餘秒數：1");
+    Tick(10);
+    EXPECT_EQ(Caption(), counts + "時間到");
+    EXPECT_EQ(form->SecondsLeft, 0);
+    Tick(20);
+    EXPECT_EQ(Caption(), counts + "時間到") << "time up is shown while the count goes on below zero";
+    EXPECT_EQ(form->SecondsLeft, -2);
+}
+
+TEST_F(Window, EveryMoveStartsAFreshSecond) {
+    ClickSquare(1, 3);
+    Tick(7);
+    ClickSquare(0, 1);
+    const QString before = Caption();
+    ASSERT_TRUE(before.endsWith("剩餘秒數：30")) << before;
+    Tick(9);
+    EXPECT_EQ(Caption(), before);
+    Tick(1);
+    EXPECT_TRUE(Caption().endsWith("剩餘秒數：29")) << Caption();
+
+    Tick(4);
+    Click(form->Button2);
+    Tick(9);
+    EXPECT_TRUE(Caption().endsWith("剩餘秒數：30")) << Caption();
+    Tick(1);
+    EXPECT_TRUE(Caption().endsWith("剩餘秒數：29")) << Caption();
+}
+
+TEST_F(Window, ClockIsSilentUnlessTheCaptionNamesTheSideToMove) {
+    Tick(100);
+    EXPECT_EQ(Caption(), "黑白棋");
+    EXPECT_EQ(form->SecondsLeft, 0);
+
+    ClickSquare(1, 3);
+    Click(form->Button1);
+    Tick(100);
+    EXPECT_EQ(Caption(), "黑白棋");
+    EXPECT_EQ(form->SecondsLeft, 30);
+}
+
+TEST_F(Window, ClockBringsTheSecondsBackAfterAPass) {
+    ClickSquare(1, 3);
+    Tick(3);
+    Click(form->Button3);
+    const QString passed = Caption();
+    ASSERT_FALSE(passed.contains("剩餘秒數")) << passed;
+    ASSERT_TRUE(passed.startsWith("黑下")) << passed;
+    Tick(6);
+    EXPECT_EQ(Caption(), passed);
+    Tick(1);
+    EXPECT_EQ(Caption(), passed + "  剩餘秒數：29");
+}
+
+}  // namespace
