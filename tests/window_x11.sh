@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The real program in a real X server: the window opens where it should,
+# a click on an illegal square brings up the message box, a double click on
+# a legal square plays the move and the computer's answer and then brings up
+# the box, and the computer-moves button plays, as the caption read back
+# through X shows.  Runs its own window-manager-less Xvfb, so no
+# display is needed; without a window manager a window's position is the
+# top-left corner of its client area.
+set -u
+reversi=$1
+export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM
+
+failures=0
+passes=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+"$reversi" >"$work/reversi.log" 2>&1 &
+game_pid=$!
+
+# Waits until the game shows exactly one window or two (the message box),
+# printing their ids.
+windows() {
+  local want=$1 ids
+  for _ in $(seq 200); do
+    ids=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | sort -u)
+    [ "$(grep -c . <<<"$ids")" -eq "$want" ] && { echo "$ids"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+caption() { xdotool getwindowname "$1"; }
+# Waits until the window's caption matches the pattern.
+caption_matches() {
+  for _ in $(seq 200); do
+    [[ $(caption "$1") =~ $2 ]] && return 0
+    sleep 0.1
+  done
+  echo "caption is '$(caption "$1")', wanted /$2/"
+  return 1
+}
+
+window=$(windows 1) || { echo "FAIL: no window"; cat "$work/reversi.log"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+check "window at 30,20, was $X,$Y" [ "$X,$Y" = "30,20" ]
+check "window 750x550, was ${WIDTH}x$HEIGHT" [ "${WIDTH}x$HEIGHT" = "750x550" ]
+check "start-up caption" caption_matches "$window" '^黑白棋$'
+
+# The board picture sits at 8,8 in the window; on the 6 by 6 board a cell
+# is 70 by 80 pixels.  (0, 0) captures nothing: a message box, centred on
+# the screen, and the caption stays.
+xdotool mousemove $((X + 8 + 35)) $((Y + 8 + 40)) click 1
+if boxes=$(windows 2); then
+  box=$(grep -vx "$window" <<<"$boxes")
+  check "message box names the game" caption_matches "$box" '^黑白棋$'
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  middle=$((X + WIDTH / 2))
+  check "message box centred across the screen (middle at $middle)" [ $((middle > 482 && middle < 542)) -eq 1 ]
+  xdotool key Return
+  check "message box closes with Return" windows 1 >/dev/null
+else
+  check "illegal click shows a message box" false
+fi
+check "illegal click leaves the caption" caption_matches "$window" '^黑白棋$'
+
+# A double click on (4, 2), legal for black: the first press plays the move
+# and the computer's answer, the second finds the square taken.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 8 + 4 * 70 + 35)) $((Y + 8 + 2 * 80 + 40)) click --repeat 2 --delay 100 1
+check "caption after a move and the answer" caption_matches "$window" '^黑下  黑子：3  白子：3  剩餘秒數：(30|29|28)$'
+if windows 2 >/dev/null; then
+  xdotool key Return
+  check "message box closes" windows 1 >/dev/null
+else
+  check "second press of the double click is refused" false
+fi
+
+# The computer-moves button plays for black.
+xdotool mousemove $((X + 470 + 68)) $((Y + 170 + 15)) click 1
+check "caption after the computer's move" caption_matches "$window" '^白下  黑子：[0-9]+  白子：[0-9]+  剩餘秒數：(30|29|28)$'
+# The clock runs in the real window.
+check "clock counts down" caption_matches "$window" '^白下  黑子：[0-9]+  白子：[0-9]+  剩餘秒數：2[0-9]$'
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
