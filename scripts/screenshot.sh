@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the real window: starts the game in a
+# window-manager-less Xvfb, plays a few moves and saves the window as PNG.
+# Needs the build (make build), Xvfb, xdotool and ImageMagick's `import`
+# (apt-get install imagemagick).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+reversi=${REVERSI:-build/app/reversi}
+out=${1:-docs/screenshot.png}
+command -v import >/dev/null || { echo "needs ImageMagick's import: apt-get install imagemagick" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset QT_QPA_PLATFORM
+"$reversi" 2>/dev/null &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# Black plays (4, 2), the computer answers; then the computer moves twice.
+xdotool mousemove $((X + 8 + 4 * 70 + 35)) $((Y + 8 + 2 * 80 + 40)) click 1
+for _ in 1 2; do
+  sleep 0.3
+  xdotool mousemove $((X + 470 + 68)) $((Y + 170 + 15)) click 1
+done
+sleep 0.5
+mkdir -p "$(dirname "$out")"
+import -window "$window" "$out"
+echo "caption: $(xdotool getwindowname "$window")"
+echo "saved $out"
