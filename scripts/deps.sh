@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  qt6-base-dev
 )
 
 missing=()
