@@ -1,0 +1,163 @@
+#include "Match.h"
+
+#include <span>
+#include <unistd.h>
+
+namespace reversi::net {
+
+namespace status {
+QString Waiting() { return QStringLiteral("對方已連線，等待對方打招呼"); }
+QString Started(char ourSide) {
+    return QStringLiteral("對戰開始，本機執%1").arg(ourSide == White ? QStringLiteral("白") : QStringLiteral("黑"));
+}
+QString Finished() { return QStringLiteral("對戰結束"); }
+QString Aborted(const QString& reason) { return QStringLiteral("對戰中止：%1").arg(reason); }
+QString NoHost() { return QStringLiteral("請在「對方主機IP」輸入對方的位址"); }
+QString CannotConnect(const QString& host, const QString& reason) {
+    return QStringLiteral("無法連線到 %1：%2").arg(host, reason);
+}
+QString Busy() { return QStringLiteral("已有對戰進行中，拒絕另一個連線"); }
+QString Silent() { return QStringLiteral("對方太久沒有回應"); }
+QString Dropped() { return QStringLiteral("對方中斷連線"); }
+}  // namespace status
+
+Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {
+    patienceTimer_.setSingleShot(true);
+    connect(&patienceTimer_, &QTimer::timeout, this, [this] { End(status::Aborted(status::Silent())); });
+}
+
+Match::~Match() {
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+    }
+}
+
+void Match::Serve(int descriptor, const QByteArray& received, int size, char serverSide) {
+    session_ = Session::ForServer(table_.MatchEngine(), size, serverSide);
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(descriptor);
+        table_.ShowMatchStatus(status::Aborted(status::Dropped()));
+        emit Finished();
+        return;
+    }
+    Attach(socket);
+    table_.ShowMatchStatus(status::Waiting());
+    Consume(received);
+}
+
+void Match::Join(const QString& host, quint16 port) {
+    const QString name = host.trimmed();
+    if (name.isEmpty()) {
+        table_.ShowMatchStatus(status::NoHost());
+        emit Finished();
+        return;
+    }
+    session_ = Session::ForClient(table_.MatchEngine());
+    auto* socket = new QTcpSocket(this);
+    connect(socket, &QTcpSocket::connected, this, [this] {
+        Send(session_->Opening());
+        WaitForPeer();
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, name](QAbstractSocket::SocketError) {
+        if (socket_ && socket_->state() != QAbstractSocket::ConnectedState && !session_->Started())
+            End(status::CannotConnect(name, socket_->errorString()));
+    });
+    Attach(socket);
+    WaitForPeer();
+    socket->connectToHost(name, port);
+}
+
+void Match::Attach(QTcpSocket* socket) {
+    socket_ = socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this] {
+        if (socket_) Consume(socket_->readAll());
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        // The last move may arrive together with the close.
+        if (socket_) Consume(socket_->readAll());
+        End(session_ && session_->Over() ? status::Finished() : status::Aborted(status::Dropped()));
+    });
+}
+
+void Match::Consume(const QByteArray& bytes) {
+    if (ending_ || !session_) return;
+    patienceTimer_.stop();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    Event step = session_->Receive(std::span(data, static_cast<std::size_t>(bytes.size())));
+    while (step.kind != Event::Nothing) {
+        switch (step.kind) {
+            case Event::Failed:
+                End(status::Aborted(QString::fromStdString(Describe(step.fault))));
+                return;
+            case Event::Started:
+                if (session_->IsServer()) Send(session_->Welcome());
+                table_.BeginMatchGame(session_->Size());
+                table_.ShowMatchStatus(status::Started(session_->OurSide()));
+                break;
+            case Event::PeerMoved:
+                session_->Played(table_.PlayPeerMove(step.move));
+                break;
+            case Event::Nothing:
+                break;
+        }
+        // Whatever a peer sends after the last move is of no interest.
+        if (session_->Over()) break;
+        step = session_->Receive({});
+    }
+    if (session_->Over()) {
+        End(status::Finished());
+    } else if (session_->OurTurn()) {
+        QTimer::singleShot(moveDelay_, this, &Match::OurTurn);
+    } else {
+        WaitForPeer();
+    }
+}
+
+void Match::OurTurn() {
+    if (ending_ || !socket_ || !session_->OurTurn()) return;
+    const MoveOutcome outcome = table_.PlayOwnMove();
+    Send(session_->Sent(outcome.move));
+    session_->Played(outcome.gameOver);
+    if (outcome.gameOver)
+        End(status::Finished());
+    else
+        WaitForPeer();
+}
+
+void Match::Send(const Bytes& bytes) {
+    if (socket_ && !bytes.empty())
+        socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void Match::WaitForPeer() {
+    if (!ending_) patienceTimer_.start(patience_);
+}
+
+void Match::End(const QString& text) {
+    if (ending_) return;
+    ending_ = true;
+    patienceTimer_.stop();
+    table_.ShowMatchStatus(text);
+    if (QTcpSocket* socket = socket_) {
+        socket_ = nullptr;
+        socket->disconnect(this);
+        // Our last move must reach the peer: the socket closes once its
+        // buffer is written and is freed only then.
+        // It outlives the match, but not a peer that never reads.
+        socket->setParent(nullptr);
+        socket->flush();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(5000, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    }
+    emit Finished();
+}
+
+}  // namespace reversi::net

@@ -1,0 +1,91 @@
+// A computer-against-computer match with another copy of the program over
+// TCP.  The match owns the connection and the conversation; the window (a
+// MatchTable) owns the board and plays every move on it, so both windows go
+// through their usual turn flow and captions.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+#include <optional>
+
+#include "engine/board.h"
+#include "net/protocol.h"
+
+namespace reversi::net {
+
+struct MoveOutcome {
+    std::optional<Square> move;  // none: a pass
+    bool gameOver = false;
+};
+
+class MatchTable {
+public:
+    virtual ~MatchTable() = default;
+    virtual const Engine& MatchEngine() const = 0;
+    // Sets up a new game of `size`, black to move.
+    virtual void BeginMatchGame(int size) = 0;
+    // Lets the computer move for the side to move, then reports as usual.
+    virtual MoveOutcome PlayOwnMove() = 0;
+    // Plays the peer's checked move (none: a pass) and reports as usual;
+    // returns whether the game is over.
+    virtual bool PlayPeerMove(std::optional<Square> move) = 0;
+    // A line for the player about the match; replaces the previous one.
+    virtual void ShowMatchStatus(const QString& text) = 0;
+};
+
+class Match : public QObject {
+    Q_OBJECT
+public:
+    explicit Match(MatchTable& table, QObject* parent = nullptr);
+    ~Match() override;
+
+    // Serves an accepted connection: `received` holds what was already read
+    // from it, `size` and `serverSide` set the game.
+    void Serve(int descriptor, const QByteArray& received, int size, char serverSide);
+    // Connects to a server; a bad or unreachable host ends in a status line.
+    void Join(const QString& host, quint16 port);
+
+    bool Active() const { return socket_ != nullptr; }
+    // Pause before each of our moves, so that a person can follow the game.
+    void SetMoveDelay(int ms) { moveDelay_ = ms; }
+    // How long the peer may keep us waiting before we give up on it.
+    void SetPatience(int ms) { patience_ = ms; }
+
+signals:
+    void Finished();
+
+private:
+    void Attach(QTcpSocket* socket);
+    void Consume(const QByteArray& bytes);
+    void OurTurn();
+    void Send(const Bytes& bytes);
+    void End(const QString& status);
+    void WaitForPeer();
+
+    MatchTable& table_;
+    std::optional<Session> session_;
+    QPointer<QTcpSocket> socket_;
+    QTimer patienceTimer_;
+    int moveDelay_ = 300;
+    int patience_ = 30000;
+    bool ending_ = false;
+};
+
+// The player's texts for the match.
+namespace status {
+QString Waiting();
+QString Started(char ourSide);
+QString Finished();
+QString Aborted(const QString& reason);
+QString NoHost();
+QString CannotConnect(const QString& host, const QString& reason);
+QString Busy();
+QString Silent();
+QString Dropped();
+}  // namespace status
+
+}  // namespace reversi::net

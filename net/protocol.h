@@ -1,0 +1,111 @@
+// The conversation of a computer-against-computer match, with no sockets:
+// bytes from the peer go in, checked moves and bytes for the peer come out.
+// Every value a peer sends is checked against the game before it is used.
+//
+// Messages are 32-bit signed integers in network byte order:
+//   client -> server  greeting  Magic, Version
+//   server -> client  welcome   Magic, Version, board size, client's side
+//   either way        move      x, y     (a pass is -1, -1)
+// Black moves first; the sides alternate, a pass being a turn; the game
+// ends when GameResult gives a verdict, and then both close.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/board.h"
+
+namespace reversi::net {
+
+inline constexpr std::int32_t Magic = 0x52565331;  // "RVS1"
+inline constexpr std::int32_t Version = 1;
+inline constexpr std::int32_t PassCoordinate = -1;
+inline constexpr std::uint16_t MatchPort = 1000;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Encode(std::span<const std::int32_t> values);
+
+enum class Role { Server, Client };
+
+// Why a conversation was broken off; each has a message for the player.
+enum class Fault {
+    None,
+    BadGreeting,    // wrong magic or version
+    BadSize,        // welcome names a size outside 4 to 20
+    BadSide,        // welcome names a side that is not 'B' or 'W'
+    OffBoard,       // a square outside the board in play
+    IllegalMove,    // a square where the peer's side may not play
+    FalsePass,      // a pass while the peer has a legal square
+    OutOfTurn,      // bytes while it is not the peer's turn, or after the end
+};
+
+// The player's message for a fault, in Traditional Chinese.
+std::string Describe(Fault fault);
+
+struct Event {
+    enum Kind { Nothing, Started, PeerMoved, Failed } kind = Nothing;
+    std::optional<Square> move;  // PeerMoved: the square, or none for a pass
+    Fault fault = Fault::None;   // Failed
+};
+
+// One side's view of a match.  The engine is the window's own: the session
+// reads it to check the peer's moves and never changes it; the caller
+// plays every move (its own and the checked ones of the peer) on it and
+// tells the session of its own through Sent.
+class Session {
+public:
+    // A server answers a greeting with this size and gives the client
+    // the side opposite to `serverSide`.
+    static Session ForServer(const Engine& engine, int size, char serverSide);
+    static Session ForClient(const Engine& engine);
+
+    // The bytes a client opens with; nothing for a server.
+    Bytes Opening() const;
+
+    // Takes bytes from the peer and returns the next thing that happened;
+    // call again with no bytes until it returns Nothing, since one read may
+    // hold several messages.  After Failed the session takes nothing more.
+    Event Receive(std::span<const std::uint8_t> bytes);
+
+    // The reply a server owes a greeting (valid after Started).
+    Bytes Welcome() const;
+
+    // Records our own move (or pass) and returns the bytes that carry it.
+    Bytes Sent(std::optional<Square> move);
+
+    // Call after every move has been played on the engine: the game is over
+    // once GameResult gives a verdict.
+    void Played(bool gameOver) { over_ = gameOver; }
+
+    bool IsServer() const { return role_ == Role::Server; }
+    bool Started() const { return started_; }
+    bool Over() const { return over_; }
+    bool Failed() const { return failed_; }
+    bool OurTurn() const { return started_ && !over_ && toMove_ == ourSide_; }
+    char OurSide() const { return ourSide_; }
+    int Size() const { return size_; }
+
+private:
+    Session(const Engine& engine, Role role) : engine_(&engine), role_(role) {}
+    std::optional<std::int32_t> Take();
+    std::size_t Pending() const { return inbox_.size() - read_; }
+    Event Fail(Fault fault);
+    Event CheckPeerMove(std::int32_t x, std::int32_t y);
+
+    const Engine* engine_;
+    Role role_;
+    Bytes inbox_;
+    std::size_t read_ = 0;
+    int size_ = 0;
+    char ourSide_ = Black;
+    char toMove_ = Black;
+    bool started_ = false;
+    bool over_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace reversi::net

@@ -1,0 +1,253 @@
+// The match over real loopback sockets, with tables that keep only a board.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+
+#include "engine/board.h"
+#include "net/Match.h"
+#include "net/ServerSocket.h"
+
+using namespace reversi;
+using namespace reversi::net;
+
+namespace {
+
+// Runs the event loop until `done` holds; false if it never does.
+bool SpinUntil(const std::function<bool()>& done, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A board with the turn flow of the window: the side to move alternates
+// after every move or pass.
+class Table : public MatchTable {
+public:
+    explicit Table(int depth) : depth_(depth) {}
+    const Engine& MatchEngine() const override { return engine; }
+    void BeginMatchGame(int size) override {
+        engine.NewGame(size);
+        toMove = Black;
+    }
+    MoveOutcome PlayOwnMove() override {
+        const auto move = engine.ComputerMove(toMove, depth_);
+        return {move, Report()};
+    }
+    bool PlayPeerMove(std::optional<Square> move) override {
+        if (move) engine.PlaceStone(toMove, move->x, move->y);
+        return Report();
+    }
+    void ShowMatchStatus(const QString& text) override { status = text; }
+
+    Engine engine;
+    char toMove = Black;
+    QString status;
+
+private:
+    bool Report() {
+        toMove = Opponent(toMove);
+        return engine.GameResult() != GoesOn;
+    }
+    int depth_;
+};
+
+Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
+    Engine e;
+    e.NewGame(size);
+    for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
+        e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
+    return e;
+}
+
+QByteArray Ints(std::initializer_list<std::int32_t> values) {
+    const Bytes b = Encode(std::span(values.begin(), values.size()));
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+}  // namespace
+
+TEST(ServerSocket, ShowsWhatTheFirstReadOfAConnectionFinds) {
+    struct Case {
+        const char* name;
+        QByteArray sends;
+        bool closes;
+        int expected;
+    };
+    const Case cases[] = {
+        {"silent peer", {}, false, -1},
+        {"peer that already closed", {}, true, 0},
+        {"two bytes", "ab", false, 2},
+        {"more than the buffer", "abcdefgh", false, 4},
+    };
+    ServerSocket server;
+    server.Open(0);
+    ASSERT_TRUE(server.Active());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<int> read;
+        const auto link = QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
+            char buffer[4];
+            read = connection->ReceiveRaw(buffer, sizeof buffer);
+        });
+        QTcpSocket peer;
+        peer.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        if (!c.sends.isEmpty()) {
+            peer.write(c.sends);
+            peer.waitForBytesWritten(5000);
+        }
+        if (c.closes) peer.disconnectFromHost();
+        // Give the bytes or the close time to arrive before the server looks.
+        QDeadlineTimer settle(100);
+        while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers, 10);
+        ASSERT_TRUE(SpinUntil([&] { return read.has_value(); }));
+        EXPECT_EQ(*read, c.expected);
+        QObject::disconnect(link);
+    }
+}
+
+TEST(ServerSocket, APortInUseFailsInBindAndTheNextTryWorks) {
+    ServerSocket first;
+    first.Open(0);
+    ServerSocket second;
+    try {
+        second.Open(first.Port());
+        FAIL() << "a second socket listened on the same port";
+    } catch (const SocketError& e) {
+        EXPECT_EQ(e.Api(), "bind");
+        EXPECT_EQ(e.Code(), EADDRINUSE);
+        EXPECT_EQ(std::string(e.what()),
+                  "Windows socket error: Address already in use (" + std::to_string(EADDRINUSE) + "), on API 'bind'");
+    }
+    EXPECT_FALSE(second.Active());
+    const quint16 port = first.Port();
+    first.Close();
+    second.Open(port);
+    EXPECT_TRUE(second.Active());
+    second.Open(port);  // listening already: nothing changes
+    EXPECT_EQ(second.Port(), port);
+}
+
+TEST(Match, TwoProgramsPlayTheGameTheEnginePlaysAlone) {
+    struct Case { int size, serverDepth, clientDepth; char serverSide; };
+    for (const Case c : {Case{8, 0, 2, White}, Case{6, 3, 1, Black}, Case{12, 1, 0, White}}) {
+        SCOPED_TRACE(c.size);
+        Table serverTable(c.serverDepth), clientTable(c.clientDepth);
+        Match serverMatch(serverTable), clientMatch(clientTable);
+        serverMatch.SetMoveDelay(0);
+        clientMatch.SetMoveDelay(0);
+        ServerSocket server;
+        server.Open(0);
+        QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
+            char buffer[4];
+            const int got = connection->ReceiveRaw(buffer, sizeof buffer);
+            serverMatch.Serve(connection->Release(), QByteArray(buffer, got > 0 ? got : 0), c.size, c.serverSide);
+        });
+        bool serverDone = false, clientDone = false;
+        QObject::connect(&serverMatch, &Match::Finished, [&] { serverDone = true; });
+        QObject::connect(&clientMatch, &Match::Finished, [&] { clientDone = true; });
+        clientMatch.Join(QStringLiteral("127.0.0.1"), server.Port());
+        ASSERT_TRUE(SpinUntil([&] { return serverDone && clientDone; }, 60000));
+        EXPECT_EQ(serverTable.status, status::Finished());
+        EXPECT_EQ(clientTable.status, status::Finished());
+        const char black = c.serverSide == Black ? 'S' : 'C';
+        const Engine alone = SelfPlay(c.size, black == 'S' ? c.serverDepth : c.clientDepth,
+                                      black == 'S' ? c.clientDepth : c.serverDepth);
+        EXPECT_EQ(serverTable.engine.Cells(), alone.Cells());
+        EXPECT_EQ(clientTable.engine.Cells(), alone.Cells());
+    }
+}
+
+// Foreign peers against a serving match: each is refused with its reason,
+// the connection closes and the board keeps its last valid position.
+TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
+    struct Case {
+        const char* name;
+        QByteArray sends;
+        bool closesAfter;
+        QString reason;
+    };
+    const QByteArray hello = Ints({Magic, Version});
+    const Case cases[] = {
+        {"garbage", QByteArray("GET / HTTP/1.0\r\n\r\n"), false, QString::fromStdString(Describe(Fault::BadGreeting))},
+        {"nothing at all", {}, false, status::Silent()},
+        {"half a greeting", Ints({Magic}), false, status::Silent()},
+        {"closes mid-game", hello + Ints({2, 4}), true, status::Dropped()},
+        {"illegal move", hello + Ints({0, 0}), false, QString::fromStdString(Describe(Fault::IllegalMove))},
+        {"too much", hello + Ints({2, 4, 2, 4, 2, 4}), false, QString::fromStdString(Describe(Fault::OutOfTurn))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(0);
+        table.engine.NewGame(6);
+        Match match(table);
+        match.SetMoveDelay(0);
+        match.SetPatience(300);
+        ServerSocket server;
+        server.Open(0);
+        QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
+            match.Serve(connection->Release(), {}, 8, White);
+        });
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        QTcpSocket peer;
+        bool peerClosed = false;
+        QObject::connect(&peer, &QTcpSocket::disconnected, [&] { peerClosed = true; });
+        peer.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        peer.write(c.sends);
+        peer.flush();
+        Board valid{};
+        if (c.closesAfter) {
+            ASSERT_TRUE(SpinUntil([&] { return table.engine.BoardSize() == 8 && table.toMove == Black; }));
+            valid = table.engine.Cells();
+            peer.abort();
+        }
+        ASSERT_TRUE(SpinUntil([&] { return done; }));
+        EXPECT_EQ(table.status, status::Aborted(c.reason));
+        EXPECT_FALSE(match.Active());
+        if (c.closesAfter) {
+            EXPECT_EQ(table.engine.Cells(), valid);
+        } else {
+            ASSERT_TRUE(SpinUntil([&] { return peerClosed; }));
+            // The peer's bad move was never played.
+            int stones = 0;
+            for (int x = 0; x < table.engine.BoardSize(); ++x)
+                for (int y = 0; y < table.engine.BoardSize(); ++y) stones += table.engine.Cell(x, y) != Empty;
+            EXPECT_LE(stones, 6) << "at most the peer's one valid move and our answer";
+        }
+    }
+}
+
+TEST(Match, AnEmptyOrUnreachableHostIsReported) {
+    Table table(0);
+    {
+        Match match(table);
+        match.Join(QStringLiteral("   "), 1);
+        EXPECT_EQ(table.status, status::NoHost());
+        EXPECT_FALSE(match.Active());
+    }
+    ServerSocket closed;
+    closed.Open(0);
+    const quint16 port = closed.Port();
+    closed.Close();
+    Match match(table);
+    bool done = false;
+    QObject::connect(&match, &Match::Finished, [&] { done = true; });
+    match.Join(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(SpinUntil([&] { return done; }));
+    EXPECT_TRUE(table.status.startsWith(QStringLiteral("無法連線到 127.0.0.1："))) << table.status.toStdString();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
