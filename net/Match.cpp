@@ -19,6 +19,7 @@ QString CannotConnect(const QString& host, const QString& reason) {
 QString Busy() { return QStringLiteral("已有對戰進行中，拒絕另一個連線"); }
 QString Silent() { return QStringLiteral("對方太久沒有回應"); }
 QString Dropped() { return QStringLiteral("對方中斷連線"); }
+QString Stopped() { return QStringLiteral("已停止連線"); }
 }  // namespace status
 
 Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {

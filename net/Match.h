@@ -50,6 +50,8 @@ public:
     void Join(const QString& host, quint16 port);
 
     bool Active() const { return socket_ != nullptr; }
+    // Breaks the match off from our side, with a line for the player.
+    void Stop(const QString& status) { End(status); }
     // Pause before each of our moves, so that a person can follow the game.
     void SetMoveDelay(int ms) { moveDelay_ = ms; }
     // How long the peer may keep us waiting before we give up on it.
@@ -86,6 +88,7 @@ QString CannotConnect(const QString& host, const QString& reason);
 QString Busy();
 QString Silent();
 QString Dropped();
+QString Stopped();
 }  // namespace status
 
 }  // namespace reversi::net

@@ -24,6 +24,8 @@ const QString WhiteStones = QStringLiteral("白子：");
 const QString SecondsText = QStringLiteral("剩餘秒數：");
 const QString TimeUp = QStringLiteral("時間到");
 const QString CannotPlayHere = QStringLiteral("無法下這裡");
+const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
+const QString MatchInProgress = QStringLiteral("對戰進行中，請等對戰結束");
 
 constexpr int ClockTickMs = 100;
 constexpr int TicksPerSecond = 10;
@@ -86,6 +88,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit1 = Place(new QLineEdit(this), "Edit1", 470, 425, 137, 21);
     Button5 = MakeButton(this, "Button5", QStringLiteral("電腦對戰(Client)"), ming13, 470, 460, 137, 30);
     Image1 = Place(new BoardPicture(this), "Image1", 8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight);
+    // Below the match buttons: one line about the match, replaced as it goes.
+    Label5 = MakeLabel(this, "Label5", QString(), 13, 470, 498, 275, 44);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    ServerSocket1 = new reversi::net::ServerSocket(this);
+    ServerSocket1->setObjectName(QStringLiteral("ServerSocket1"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -108,6 +117,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(ServerSocket1, &reversi::net::ServerSocket::ClientConnect, this, &TForm1::ServerSocket1ClientConnect);
 
     FormCreate();
 }
@@ -171,7 +181,7 @@ void TForm1::ResetClock() {
     TickCount = 0;
 }
 
-void TForm1::ComputerMove() { engine_.ComputerMove(SideToMove(), ThinkingDepth()); }
+std::optional<reversi::Square> TForm1::ComputerMove() { return engine_.ComputerMove(SideToMove(), ThinkingDepth()); }
 
 void TForm1::HandOverTurn() {
     const bool whiteMoved = ComboBox1->currentText() == WhiteText;
@@ -192,6 +202,10 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
+    if (MatchOn()) {
+        ShowMatchStatus(MatchInProgress);
+        return;
+    }
     // Any mouse button plays.
     StartClock();
     const reversi::Square square = Image1->SquareAt(x, y);
@@ -234,12 +248,103 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-    // The server side of a match over the network comes here.
+    try {
+        ServerSocket1->Open(matchPort_);
+    } catch (const reversi::net::SocketError& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    if (ClientSocket1) ClientSocket1->Stop(reversi::net::status::Stopped());
+    setWindowTitle(ServerReady);
+    ComboBox1->setCurrentText(ComboBox1->currentText() == WhiteText ? BlackText : WhiteText);
 }
 
 void TForm1::Button5Click() {
-    // The client side of a match over the network comes here.
+    if (MatchOn()) {
+        ShowMatchStatus(MatchInProgress);
+        return;
+    }
+    ClientSocket1 = StartMatch();
+    ClientSocket1->Join(Edit1->text(), matchPort_);
 }
+
+void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connection) {
+    char buffer[4];
+    int received = 0;
+    try {
+        received = connection->ReceiveRaw(buffer, sizeof buffer);
+    } catch (const reversi::net::SocketError& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    Edit1->setText(QString::number(received));
+    // One match at a time; a connection not taken is closed on return.
+    if (MatchOn()) {
+        ShowMatchStatus(reversi::net::status::Busy());
+        return;
+    }
+    if (received == 0) return;  // gone before it said anything
+    ServerMatch = StartMatch();
+    ServerMatch->Serve(connection->Release(), QByteArray(buffer, received > 0 ? received : 0),
+                       SpinEdit1->ClampedValue(), SideToMove());
+}
+
+void TForm1::SetMatchPace(int moveDelayMs, int patienceMs) {
+    moveDelayMs_ = moveDelayMs;
+    patienceMs_ = patienceMs;
+}
+
+reversi::net::Match* TForm1::StartMatch() {
+    auto* match = new reversi::net::Match(*this, this);
+    match->SetMoveDelay(moveDelayMs_);
+    match->SetPatience(patienceMs_);
+    connect(match, &reversi::net::Match::Finished, this, &TForm1::MatchFinished);
+    LockGameControls(true);
+    return match;
+}
+
+void TForm1::MatchFinished() {
+    auto* match = qobject_cast<reversi::net::Match*>(sender());
+    if (match == ClientSocket1) ClientSocket1 = nullptr;
+    if (match == ServerMatch) ServerMatch = nullptr;
+    if (match) match->deleteLater();
+    LockGameControls(MatchOn());
+}
+
+void TForm1::LockGameControls(bool locked) {
+    for (QWidget* control : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
+                             static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button4),
+                             static_cast<QWidget*>(Button5), static_cast<QWidget*>(ComboBox1),
+                             static_cast<QWidget*>(SpinEdit1)})
+        control->setEnabled(!locked);
+}
+
+void TForm1::BeginMatchGame(int size) {
+    SpinEdit1->SetValue(size);
+    NewGame();
+    TurnLabel = BlackToMove;
+    StartClock();
+    ResetClock();
+    Report(true);
+}
+
+reversi::net::MoveOutcome TForm1::PlayOwnMove() {
+    StartClock();
+    ResetClock();
+    const std::optional<reversi::Square> move = ComputerMove();
+    HandOverTurn();
+    return {move, Report(true) != reversi::GoesOn};
+}
+
+bool TForm1::PlayPeerMove(std::optional<reversi::Square> move) {
+    StartClock();
+    ResetClock();
+    if (move) engine_.PlaceStone(SideToMove(), move->x, move->y);
+    HandOverTurn();
+    return Report(true) != reversi::GoesOn;
+}
+
+void TForm1::ShowMatchStatus(const QString& text) { Label5->setText(text); }
 
 void TForm1::Timer1Timer() {
     // The clock counts only while the caption names the side to move.
@@ -259,4 +364,13 @@ void TForm1::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, Title, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void TForm1::ShowError(const QString& text) {
+    if (!errorBox_) {
+        errorBox_ = new QMessageBox(QMessageBox::Critical, Title, text, QMessageBox::Ok, this);
+        errorBox_->setWindowModality(Qt::ApplicationModal);
+    }
+    errorBox_->setText(text);
+    errorBox_->open();
 }

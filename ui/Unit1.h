@@ -4,10 +4,13 @@
 // the controls, call the engine and report.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "engine/board.h"
+#include "net/Match.h"
+#include "net/ServerSocket.h"
 
 class BoardPicture;
 class QCheckBox;
@@ -16,9 +19,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QMessageBox;
 class SpinEdit;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public reversi::net::MatchTable {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -39,6 +43,13 @@ public:
     QPushButton* Button5;
     BoardPicture* Image1;
     QTimer* Timer1;  // move clock
+    QLabel* Label5;  // how the match over the network goes
+
+    // The match over the network: our listening socket, and the match we
+    // play as a client or serve to a peer of the socket, while one is on.
+    reversi::net::ServerSocket* ServerSocket1;
+    QPointer<reversi::net::Match> ClientSocket1;
+    QPointer<reversi::net::Match> ServerMatch;
 
     // The state of the game in progress beside the engine's board: the turn
     // label that opens a turn caption and the move clock.
@@ -59,6 +70,12 @@ public:
     void DrawGrid();
     void DrawStones();
 
+    // The port both match buttons use, and the pace of a match: the pause
+    // before each of our moves and how long a silent peer is waited for.
+    void SetMatchPort(quint16 port) { matchPort_ = port; }
+    void SetMatchPace(int moveDelayMs, int patienceMs);
+    bool MatchOn() const { return ClientSocket1 || ServerMatch; }
+
 public slots:
     void Button1Click();
     void Button2Click();
@@ -67,19 +84,34 @@ public slots:
     void Button5Click();
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Timer1Timer();
+    void ServerSocket1ClientConnect(reversi::net::ClientConnection* connection);
 
 protected:
     // The one error the game reports itself, in a modal box with one OK
     // button, centred on the screen.  Tests override it to see the message
     // without a box that would wait for a click.
     virtual void ShowMessage(const QString& text);
+    // A failed socket call, in one error box that is reused rather than
+    // stacked, since peers can make failures come quickly.
+    virtual void ShowError(const QString& text);
+
+    // What a match needs of the window: it plays through the usual turn flow.
+    const reversi::Engine& MatchEngine() const override { return engine_; }
+    void BeginMatchGame(int size) override;
+    reversi::net::MoveOutcome PlayOwnMove() override;
+    bool PlayPeerMove(std::optional<reversi::Square> move) override;
+    void ShowMatchStatus(const QString& text) override;
 
 private:
     void FormCreate();
     int ThinkingDepth() const;
     void StartClock();
     void ResetClock();
-    void ComputerMove();
+    std::optional<reversi::Square> ComputerMove();
+    reversi::net::Match* StartMatch();
+    void MatchFinished();
+    // The controls that would change the game under a match.
+    void LockGameControls(bool locked);
     void HandOverTurn();
     // Redraws the stones, counts them and writes the caption: the turn with
     // or without the clock, or the result when the game is over.  Returns
@@ -87,4 +119,8 @@ private:
     char Report(bool withClock);
 
     reversi::Engine engine_;
+    quint16 matchPort_ = reversi::net::MatchPort;
+    int moveDelayMs_ = 300;
+    int patienceMs_ = 30000;
+    QMessageBox* errorBox_ = nullptr;
 };

@@ -1,0 +1,207 @@
+// The window's match over the network, on loopback with real sockets: the
+// server button, what a connecting peer's first read shows, two windows
+// playing each other, and peers that misbehave.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "net/Match.h"
+#include "net/ServerSocket.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
+
+using namespace reversi;
+
+namespace {
+
+class NetForm : public TForm1 {
+public:
+    NetForm() {
+        SetMatchPort(0);  // any free port
+        SetMatchPace(0, 5000);
+    }
+    QStringList messages, errors;
+
+protected:
+    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowError(const QString& text) override { errors << text; }
+};
+
+bool SpinUntil(const std::function<bool()>& done, int ms = 20000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QByteArray Ints(std::initializer_list<std::int32_t> values) {
+    const net::Bytes b = net::Encode(std::span(values.begin(), values.size()));
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
+    Engine e;
+    e.NewGame(size);
+    for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
+        e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
+    return e;
+}
+
+const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
+
+}  // namespace
+
+TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
+    NetForm form;
+    form.show();
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    ASSERT_TRUE(form.ServerSocket1->Active()) << form.errors.join("\n").toStdString();
+    EXPECT_EQ(form.windowTitle(), ServerReady);
+    EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("白"));
+
+    struct Case { const char* name; bool closes; const char* shows; };
+    for (const Case c : {Case{"silent peer", false, "-1"}, Case{"peer that closed at once", true, "0"}}) {
+        SCOPED_TRACE(c.name);
+        form.Edit1->clear();
+        QTcpSocket peer;
+        peer.connectToHost(QStringLiteral("127.0.0.1"), form.ServerSocket1->Port());
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        if (c.closes) peer.abort();
+        ASSERT_TRUE(SpinUntil([&] { return !form.Edit1->text().isEmpty(); }));
+        EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.shows));
+        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+    }
+
+    // A second press keeps the same socket listening and flips the side back.
+    const quint16 port = form.ServerSocket1->Port();
+    form.Button4Click();
+    EXPECT_EQ(form.ServerSocket1->Port(), port);
+    EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("黑"));
+    EXPECT_TRUE(form.errors.isEmpty());
+}
+
+TEST(WindowServer, APortInUseShowsTheSocketErrorAndChangesNothing) {
+    net::ServerSocket other;
+    other.Open(0);
+    NetForm form;
+    form.SetMatchPort(other.Port());
+    form.setWindowTitle(QStringLiteral("黑白棋"));
+    form.Button4Click();
+    form.Button4Click();
+    ASSERT_EQ(form.errors.size(), 2);
+    EXPECT_TRUE(form.errors[0].startsWith(QStringLiteral("Windows socket error: ")));
+    EXPECT_TRUE(form.errors[0].endsWith(QStringLiteral("), on API 'bind'"))) << form.errors[0].toStdString();
+    EXPECT_FALSE(form.ServerSocket1->Active());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("黑白棋"));
+    EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("黑"));
+
+    other.Close();
+    form.Button4Click();
+    EXPECT_TRUE(form.ServerSocket1->Active());
+    EXPECT_EQ(form.windowTitle(), ServerReady);
+}
+
+// Two windows, each with its own depth, play a whole game by themselves; a
+// stranger that calls while they play is turned away without harm.
+TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
+    NetForm server, client;
+    server.SetMatchPace(10, 5000);
+    server.SpinEdit1->SetValue(8);
+    server.SpinEdit2->SetValue(2);
+    client.SpinEdit2->SetValue(0);
+    server.show();
+    client.show();
+    server.Button4Click();  // the server now plays white
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    client.SetMatchPort(server.ServerSocket1->Port());
+    client.Edit1->setText(QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(client.Button5, Qt::LeftButton);
+
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Engine().BoardSize() == 8; }));
+    EXPECT_FALSE(server.Button1->isEnabled());
+    EXPECT_FALSE(client.Button2->isEnabled());
+    QTcpSocket stranger;
+    stranger.connectToHost(QStringLiteral("127.0.0.1"), server.ServerSocket1->Port());
+    ASSERT_TRUE(stranger.waitForConnected(5000));
+    stranger.write("GET / HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(SpinUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+
+    ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
+    const Engine alone = SelfPlay(8, 0, 2);
+    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
+    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    EXPECT_EQ(server.windowTitle(), client.windowTitle());
+    Engine counted = alone;
+    const char verdict = counted.GameResult();
+    EXPECT_EQ(server.windowTitle(), server.ResultCaption(verdict));
+    EXPECT_EQ(server.Label5->text(), net::status::Finished());
+    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    EXPECT_TRUE(server.Button1->isEnabled());
+    EXPECT_TRUE(client.Button5->isEnabled());
+    EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
+}
+
+TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
+    struct Case {
+        const char* name;
+        QByteArray sends;
+        net::Fault fault;
+    };
+    const QByteArray hello = Ints({net::Magic, net::Version});
+    const Case cases[] = {
+        {"garbage", QByteArray(64, '\xff'), net::Fault::BadGreeting},
+        {"square off the board", hello + Ints({6, 0}), net::Fault::OffBoard},
+        {"pass with a move", hello + Ints({-1, -1}), net::Fault::FalsePass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetForm form;
+        form.Button4Click();  // serves white on the 6 by 6 board
+        Engine opening;
+        opening.NewGame(6);
+        QTcpSocket peer;
+        peer.connectToHost(QStringLiteral("127.0.0.1"), form.ServerSocket1->Port());
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        ASSERT_TRUE(SpinUntil([&] { return form.MatchOn(); }));
+        // The board is the match's while it lasts.
+        form.Image1MouseDown(Qt::LeftButton, 100, 250);
+        EXPECT_TRUE(form.messages.isEmpty());
+        peer.write(c.sends);
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+        EXPECT_EQ(form.Label5->text(), net::status::Aborted(QString::fromStdString(net::Describe(c.fault))));
+        EXPECT_EQ(form.Engine().Cells(), opening.Cells());
+        EXPECT_TRUE(form.Button1->isEnabled());
+        EXPECT_TRUE(form.errors.isEmpty());
+        ASSERT_TRUE(SpinUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+    }
+}
+
+TEST(WindowMatch, ClientNeedsAHostItCanReach) {
+    NetForm form;
+    form.Edit1->clear();
+    form.Button5Click();
+    EXPECT_EQ(form.Label5->text(), net::status::NoHost());
+    EXPECT_FALSE(form.MatchOn());
+    EXPECT_TRUE(form.Button1->isEnabled());
+
+    net::ServerSocket closed;
+    closed.Open(0);
+    form.SetMatchPort(closed.Port());
+    closed.Close();
+    form.Edit1->setText(QStringLiteral("127.0.0.1"));
+    form.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+    EXPECT_TRUE(form.Label5->text().startsWith(QStringLiteral("無法連線到 127.0.0.1："))) << form.Label5->text().toStdString();
+    EXPECT_TRUE(form.Button5->isEnabled());
+}
