@@ -11,6 +11,7 @@
 #include "ui/BoardPicture.h"
 #include "ui/Fonts.h"
 #include "ui/SpinEdit.h"
+#include "ui/TraceOverlay.h"
 
 namespace {
 const QString Title = QStringLiteral("黑白棋");
@@ -86,6 +87,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit1 = Place(new QLineEdit(this), "Edit1", 470, 425, 137, 21);
     Button5 = MakeButton(this, "Button5", QStringLiteral("電腦對戰(Client)"), ming13, 470, 460, 137, 30);
     Image1 = Place(new BoardPicture(this), "Image1", 8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight);
+    Trace = new TraceOverlay(Image1, [this] {
+        return TraceOverlay::Position{&engine_, SideToMove(), ThinkingDepth(), LastPlayed};
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -108,6 +112,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The trace follows the board by itself, since every change of it
+    // repaints the picture beneath; side and depth it is told of.
+    connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
+    connect(ComboBox1, &QComboBox::currentTextChanged, Trace, &TraceOverlay::Refresh);
+    connect(SpinEdit2, &QLineEdit::textChanged, Trace, &TraceOverlay::Refresh);
 
     FormCreate();
 }
@@ -126,6 +135,7 @@ void TForm1::NewGame() {
     // A button click has already pulled the size box into range; clamping
     // again keeps any other caller from starting a game of no size.
     engine_.NewGame(SpinEdit1->ClampedValue());
+    LastPlayed.reset();
     DrawGrid();
     DrawStones();
     ComboBox1->setCurrentText(BlackText);
@@ -171,7 +181,9 @@ void TForm1::ResetClock() {
     TickCount = 0;
 }
 
-void TForm1::ComputerMove() { engine_.ComputerMove(SideToMove(), ThinkingDepth()); }
+void TForm1::ComputerMove() {
+    if (const auto played = engine_.ComputerMove(SideToMove(), ThinkingDepth())) LastPlayed = played;
+}
 
 void TForm1::HandOverTurn() {
     const bool whiteMoved = ComboBox1->currentText() == WhiteText;
@@ -202,6 +214,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
     }
     ResetClock();
     engine_.PlaceStone(side, square.x, square.y);
+    LastPlayed = square;
     HandOverTurn();
     if (Report(true) != reversi::GoesOn) return;
 

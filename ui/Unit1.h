@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "engine/board.h"
 
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class SpinEdit;
+class TraceOverlay;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -39,12 +41,16 @@ public:
     QPushButton* Button5;
     BoardPicture* Image1;
     QTimer* Timer1;  // move clock
+    TraceOverlay* Trace;  // over Image1 while CheckBox1 is ticked
 
     // The state of the game in progress beside the engine's board: the turn
     // label that opens a turn caption and the move clock.
     QString TurnLabel;
     int SecondsLeft = 0;
     int TickCount = 0;
+    // The square of the last stone placed, by either side; none in a new
+    // game.  The trace marks it.
+    std::optional<reversi::Square> LastPlayed;
 
     const reversi::Engine& Engine() const { return engine_; }
     // For setting up positions; the caller redraws with DrawStones.
