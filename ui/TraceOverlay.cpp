@@ -33,6 +33,20 @@ QFont NumberFont(QFont font, const QString& text, const QRect& inside) {
         font.setPixelSize(--pixels);
     return font;
 }
+
+// The square ComputerMove picks among `ratings` in scan order: the highest
+// above 0, else the highest of the rest, the first of equals.
+std::optional<reversi::Square> Choice(const std::vector<TraceOverlay::Rated>& ratings) {
+    const TraceOverlay::Rated* positive = nullptr;
+    const TraceOverlay::Rated* other = nullptr;
+    for (const TraceOverlay::Rated& r : ratings) {
+        if (r.rating > 0 && (!positive || r.rating > positive->rating)) positive = &r;
+        if (r.rating <= 0 && (!other || r.rating > other->rating)) other = &r;
+    }
+    if (positive) return positive->square;
+    if (other) return other->square;
+    return std::nullopt;
+}
 }  // namespace
 
 TraceOverlay::TraceOverlay(BoardPicture* picture, std::function<Position()> source)
@@ -44,18 +58,6 @@ TraceOverlay::TraceOverlay(BoardPicture* picture, std::function<Position()> sour
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
-}
-
-std::optional<reversi::Square> TraceOverlay::Choice(const std::vector<Rated>& ratings) {
-    const Rated* positive = nullptr;
-    const Rated* other = nullptr;
-    for (const Rated& r : ratings) {
-        if (r.rating > 0 && (!positive || r.rating > positive->rating)) positive = &r;
-        if (r.rating <= 0 && (!other || r.rating > other->rating)) other = &r;
-    }
-    if (positive) return positive->square;
-    if (other) return other->square;
-    return std::nullopt;
 }
 
 void TraceOverlay::Follow(const Position& position) {

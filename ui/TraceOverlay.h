@@ -47,10 +47,6 @@ public:
     std::optional<reversi::Square> Best() const { return best_; }
     std::optional<reversi::Square> LastPlayed() const { return lastPlayed_; }
 
-    // The square the computer picks among `ratings` in scan order: the
-    // highest above 0, else the highest of the rest, the first of equals.
-    static std::optional<reversi::Square> Choice(const std::vector<Rated>& ratings);
-
 public slots:
     // Something the trace depends on has changed: paint it again.
     void Refresh() { update(); }
