@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev fontconfig fonts-arphic-uming fonts-dejavu-core
   # The test that runs the real program in a virtual X server.
   xvfb xdotool
+  # The test of the installed files and the Debian package.
+  desktop-file-utils
   # Fuzzing with libFuzzer.
   clang libclang-rt-14-dev
 )

@@ -11,6 +11,7 @@
 #include "ui/BoardPicture.h"
 #include "ui/Fonts.h"
 #include "ui/SpinEdit.h"
+#include "ui/TraceOverlay.h"
 
 namespace {
 const QString Title = QStringLiteral("黑白棋");
@@ -88,6 +89,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit1 = Place(new QLineEdit(this), "Edit1", 470, 425, 137, 21);
     Button5 = MakeButton(this, "Button5", QStringLiteral("電腦對戰(Client)"), ming13, 470, 460, 137, 30);
     Image1 = Place(new BoardPicture(this), "Image1", 8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight);
+    Trace = new TraceOverlay(Image1, [this] {
+        return TraceOverlay::Position{&engine_, SideToMove(), ThinkingDepth(), LastPlayed};
+    });
     // Below the match buttons: one line about the match, replaced as it goes.
     Label5 = MakeLabel(this, "Label5", QString(), 13, 470, 498, 275, 44);
     Label5->setWordWrap(true);
@@ -118,6 +122,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(ServerSocket1, &reversi::net::ServerSocket::ClientConnect, this, &TForm1::ServerSocket1ClientConnect);
+    // The trace follows the board by itself, since every change of it
+    // repaints the picture beneath; side and depth it is told of.
+    connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
+    connect(ComboBox1, &QComboBox::currentTextChanged, Trace, &TraceOverlay::Refresh);
+    connect(SpinEdit2, &QLineEdit::textChanged, Trace, &TraceOverlay::Refresh);
 
     FormCreate();
 }
@@ -136,6 +145,7 @@ void TForm1::NewGame() {
     // A button click has already pulled the size box into range; clamping
     // again keeps any other caller from starting a game of no size.
     engine_.NewGame(SpinEdit1->ClampedValue());
+    LastPlayed.reset();
     DrawGrid();
     DrawStones();
     ComboBox1->setCurrentText(BlackText);
@@ -181,7 +191,11 @@ void TForm1::ResetClock() {
     TickCount = 0;
 }
 
-std::optional<reversi::Square> TForm1::ComputerMove() { return engine_.ComputerMove(SideToMove(), ThinkingDepth()); }
+std::optional<reversi::Square> TForm1::ComputerMove() {
+    const auto played = engine_.ComputerMove(SideToMove(), ThinkingDepth());
+    if (played) LastPlayed = played;
+    return played;
+}
 
 void TForm1::HandOverTurn() {
     const bool whiteMoved = ComboBox1->currentText() == WhiteText;
@@ -216,6 +230,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
     }
     ResetClock();
     engine_.PlaceStone(side, square.x, square.y);
+    LastPlayed = square;
     HandOverTurn();
     if (Report(true) != reversi::GoesOn) return;
 
@@ -339,7 +354,10 @@ reversi::net::MoveOutcome TForm1::PlayOwnMove() {
 bool TForm1::PlayPeerMove(std::optional<reversi::Square> move) {
     StartClock();
     ResetClock();
-    if (move) engine_.PlaceStone(SideToMove(), move->x, move->y);
+    if (move) {
+        engine_.PlaceStone(SideToMove(), move->x, move->y);
+        LastPlayed = move;
+    }
     HandOverTurn();
     return Report(true) != reversi::GoesOn;
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "engine/board.h"
 #include "net/Match.h"
@@ -21,6 +22,7 @@ class QPushButton;
 class QTimer;
 class QMessageBox;
 class SpinEdit;
+class TraceOverlay;
 
 class TForm1 : public QWidget, public reversi::net::MatchTable {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
     QPushButton* Button5;
     BoardPicture* Image1;
     QTimer* Timer1;  // move clock
+    TraceOverlay* Trace;  // over Image1 while CheckBox1 is ticked
     QLabel* Label5;  // how the match over the network goes
 
     // The match over the network: our listening socket, and the match we
@@ -56,6 +59,9 @@ public:
     QString TurnLabel;
     int SecondsLeft = 0;
     int TickCount = 0;
+    // The square of the last stone placed, by either side; none in a new
+    // game.  The trace marks it.
+    std::optional<reversi::Square> LastPlayed;
 
     const reversi::Engine& Engine() const { return engine_; }
     // For setting up positions; the caller redraws with DrawStones.

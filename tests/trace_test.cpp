@@ -1,0 +1,397 @@
+// The 追蹤 option, driven through the window as a player drives it: the
+// trace over the board shows the engine's own ratings and the computer's
+// choice, follows the game, lets clicks through and never changes the board
+// or its picture.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/position.h"
+#include "ui/BoardPicture.h"
+#include "ui/SpinEdit.h"
+#include "ui/TraceOverlay.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+using reversi::Square;
+using Ratings = std::vector<TraceOverlay::Rated>;
+
+std::string Text(std::optional<Square> s) {
+    return s ? "(" + std::to_string(s->x) + "," + std::to_string(s->y) + ")" : "none";
+}
+
+std::string Text(const Ratings& ratings) {
+    std::string text;
+    for (const auto& r : ratings) text += Text(r.square) + "=" + std::to_string(r.rating) + " ";
+    return text;
+}
+
+// The window with its message box replaced by a record and its clock
+// driven by nothing, so that only the test's own steps change it.
+class TestForm : public TForm1 {
+public:
+    TestForm() { disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer); }
+    QStringList messages;
+
+protected:
+    void ShowMessage(const QString& text) override { messages << text; }
+};
+
+// What the engine itself says of the position the window holds: every
+// square Rating rates, in scan order, and the square ComputerMove plays.
+struct EngineView {
+    Ratings ratings;
+    std::optional<Square> choice;
+};
+
+EngineView AskTheEngine(const reversi::Engine& engine, char side, int depth) {
+    EngineView view;
+    reversi::Engine rater = engine, player = engine;
+    for (int x = 0; x < engine.BoardSize(); ++x)
+        for (int y = 0; y < engine.BoardSize(); ++y) {
+            const std::optional<int> r = rater.Rating(side, x, y, depth);
+            EXPECT_EQ(r.has_value(), engine.IsLegalMove(side, x, y)) << Text(Square{x, y});
+            if (r) view.ratings.push_back({{x, y}, *r});
+        }
+    view.choice = player.ComputerMove(side, depth);
+    return view;
+}
+
+class Trace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TestForm>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QWindow* Handle() const { return form->windowHandle(); }
+    void Click(QWidget* w) {
+        QTest::mouseClick(Handle(), Qt::LeftButton, {}, w->mapTo(form.get(), w->rect().center()));
+    }
+    QPoint Middle(Square s) const {
+        const BoardPicture* p = form->Image1;
+        return {s.x * p->CellWidth() + p->CellWidth() / 2, s.y * p->CellHeight() + p->CellHeight() / 2};
+    }
+    void ClickSquare(Square s) {
+        QTest::mouseClick(Handle(), Qt::LeftButton, {}, form->Image1->mapTo(form.get(), Middle(s)));
+    }
+    void Type(QWidget* box, const QString& text) {
+        Click(box);
+        QTest::keyClick(Handle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Handle(), Qt::Key_Backspace);
+        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, Handle(), Qt::Key_unknown, QString(c), {});
+    }
+    void NewBoard(int size) {
+        Type(form->SpinEdit1, QString::number(size));
+        Click(form->Button1);
+    }
+    // Puts `engine`'s position on the window's board, as a test sets one up.
+    void SetUpPosition(const reversi::Engine& engine) {
+        form->Engine() = engine;
+        form->DrawGrid();
+        form->DrawStones();
+    }
+    // Lets the window repaint what has changed, as it does when a handler
+    // returns to the event loop; the trace shows what that paint drew.
+    const TraceOverlay& Shown() {
+        QCoreApplication::processEvents();
+        return *form->Trace;
+    }
+    // The trace shows what the engine says for `side` at `depth`.
+    void ExpectTheEnginesView(char side, int depth) {
+        const EngineView engine = AskTheEngine(form->Engine(), side, depth);
+        const reversi::Board before = form->Engine().Cells();
+        const TraceOverlay& trace = Shown();
+        EXPECT_TRUE(trace.isVisible());
+        EXPECT_EQ(Text(trace.Ratings()), Text(engine.ratings));
+        EXPECT_EQ(Text(trace.Best()), Text(engine.choice));
+        EXPECT_EQ(form->Engine().Cells(), before) << "the trace changed the game";
+    }
+
+    std::unique_ptr<TestForm> form;
+};
+
+// The computer playing itself from the opening for `plies` plies.
+reversi::Engine PlayedOut(int size, int plies, int depth) {
+    reversi::Engine e;
+    e.NewGame(size);
+    char side = reversi::Black;
+    for (int i = 0; i < plies; ++i, side = reversi::Opponent(side)) e.ComputerMove(side, depth);
+    return e;
+}
+
+// Black's only squares are single captures on squares weighted -6 and -4.
+reversi::Engine EverySquareBelowZero() {
+    return reversi::testing::FromRows({
+        "........",
+        "........",
+        "..W.....",
+        "...B....",
+        "........",
+        "........",
+        "..WWB...",
+        "........",
+    });
+}
+
+struct PositionCase {
+    const char* what;
+    reversi::Engine position;
+    const char* side;   // as typed into the side box
+    const char* depth;  // as typed into the depth box
+    char sideCode;
+    int depthValue;
+};
+
+TEST_F(Trace, ShowsTheEnginesRatingsAndTheComputersChoice) {
+    reversi::Engine opening;
+    opening.NewGame(6);
+    const PositionCase cases[] = {
+        {"opening, no look-ahead", opening, "黑", "0", reversi::Black, 0},
+        {"opening, look-ahead", opening, "黑", "1", reversi::Black, 1},
+        {"8 by 8 middle game, white, deep", PlayedOut(8, 17, 2), "白", "4", reversi::White, 4},
+        {"every square rates below zero", EverySquareBelowZero(), "黑", "0", reversi::Black, 0},
+        {"20 by 20, deepest the box allows", PlayedOut(20, 30, 1), "黑", "10", reversi::Black, 10},
+        {"a depth typed below the range", PlayedOut(10, 9, 0), "白", "-3", reversi::White, -3},
+        {"a side the box does not list", PlayedOut(10, 10, 0), "x", "2", reversi::Black, 2},
+    };
+    for (const PositionCase& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        Click(form->CheckBox1);
+        SetUpPosition(c.position);
+        Type(form->ComboBox1, QString::fromUtf8(c.side));
+        Type(form->SpinEdit2, c.depth);
+        ExpectTheEnginesView(c.sideCode, c.depthValue);
+        ASSERT_FALSE(form->Trace->Ratings().empty());
+
+        // The highlighted square is the one the computer then plays, and
+        // the mark moves onto it.
+        const std::optional<Square> best = form->Trace->Best();
+        Click(form->Button2);
+        EXPECT_EQ(Text(form->LastPlayed), Text(best));
+        EXPECT_EQ(Text(Shown().LastPlayed()), Text(best));
+    }
+}
+
+TEST_F(Trace, RatesWhatTheEngineWorkedOutByHandOnTheOpening) {
+    Click(form->CheckBox1);
+    // Four single captures on squares of no weight: 2 each, the first in
+    // the scan chosen.
+    EXPECT_EQ(Text(Shown().Ratings()), "(1,3)=2 (2,4)=2 (3,1)=2 (4,2)=2 ");
+    EXPECT_EQ(Text(Shown().Best()), "(1,3)");
+    EXPECT_EQ(Text(Shown().LastPlayed()), "none");
+
+    SetUpPosition(EverySquareBelowZero());
+    EXPECT_EQ(Text(Shown().Ratings()), "(1,1)=-4 (1,6)=-2 ");
+    EXPECT_EQ(Text(Shown().Best()), "(1,6)");
+}
+
+// One step of a game and the side and depth the trace then rates for.
+struct Step {
+    const char* what;
+    std::function<void()> act;
+    char side;
+    int depth;
+};
+
+TEST_F(Trace, FollowsMovesNewBoardsPassesAndChangesOfSideOrDepth) {
+    using reversi::Black;
+    using reversi::White;
+    std::optional<Square> marked;  // the square last played
+    // Where the computer answers for `side` once `player` has played,
+    // worked out on a copy of the game; every position here has an answer.
+    auto answer = [&](char side, int depth, std::optional<Square> player = std::nullopt) {
+        reversi::Engine e = form->Engine();
+        if (player) e.PlaceStone(reversi::Opponent(side), player->x, player->y);
+        return e.ComputerMove(side, depth).value();
+    };
+    const Step steps[] = {
+        {"ticked", [&] { Click(form->CheckBox1); }, Black, 0},
+        {"player's move and the computer's answer",
+         [&] {
+             marked = answer(White, 0, Square{1, 3});
+             ClickSquare({1, 3});
+         },
+         Black, 0},
+        {"depth typed", [&] { Type(form->SpinEdit2, "2"); }, Black, 2},
+        {"depth stepped", [&] { QTest::keyClick(Handle(), Qt::Key_Up); }, Black, 3},
+        {"side chosen", [&] { Type(form->ComboBox1, "白"); }, White, 3},
+        {"pass with white to move: nothing played", [&] { Click(form->Button3); }, Black, 3},
+        {"pass with black to move: the computer plays white",
+         [&] {
+             marked = answer(White, 3);
+             Click(form->Button3);
+         },
+         Black, 3},
+        {"the computer moves for black",
+         [&] {
+             marked = answer(Black, 3);
+             Click(form->Button2);
+         },
+         White, 3},
+        {"new board",
+         [&] {
+             NewBoard(8);
+             marked.reset();
+         },
+         Black, 3},
+        {"unticked and ticked again after a move",
+         [&] {
+             Click(form->CheckBox1);
+             EXPECT_FALSE(Shown().isVisible());
+             marked = answer(White, 3, Square{2, 4});
+             ClickSquare({2, 4});
+             Click(form->CheckBox1);
+         },
+         Black, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        ExpectTheEnginesView(s.side, s.depth);
+        EXPECT_EQ(Text(form->Trace->LastPlayed()), Text(marked));
+        EXPECT_TRUE(form->messages.isEmpty());
+    }
+}
+
+// The first square in the scan where `side` may play on the window's board.
+Square FirstLegal(const reversi::Engine& engine, char side) {
+    for (int x = 0; x < engine.BoardSize(); ++x)
+        for (int y = 0; y < engine.BoardSize(); ++y)
+            if (engine.IsLegalMove(side, x, y)) return {x, y};
+    ADD_FAILURE() << "no legal square";
+    return {0, 0};
+}
+
+QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(Trace, LeavesTheBoardsPictureAsItIs) {
+    // The same game with the trace hidden and shown: the picture the game
+    // draws is the same at every step, and so is the board.
+    auto play = [&](bool traced) {
+        SetUp();
+        std::vector<QImage> pictures;
+        auto keep = [&] {
+            Shown();
+            pictures.push_back(form->Image1->Image());
+        };
+        if (traced) {
+            const QImage before = form->Image1->Image();
+            Click(form->CheckBox1);
+            Shown();
+            EXPECT_EQ(form->Image1->Image(), before) << "ticking drew into the picture";
+        }
+        Type(form->SpinEdit2, "2");
+        ClickSquare({1, 3});
+        keep();
+        Click(form->Button2);
+        keep();
+        Click(form->Button3);
+        keep();
+        NewBoard(20);
+        keep();
+        ClickSquare(FirstLegal(form->Engine(), reversi::Black));
+        keep();
+        EXPECT_EQ(form->Trace->isVisible(), traced);
+        EXPECT_TRUE(form->messages.isEmpty());
+        pictures.push_back(Opaque(form->Image1->grab().toImage()));
+        return pictures;
+    };
+    const std::vector<QImage> hidden = play(false);
+    const std::vector<QImage> shown = play(true);
+    ASSERT_EQ(hidden.size(), shown.size());
+    for (size_t i = 0; i + 1 < hidden.size(); ++i) EXPECT_TRUE(hidden[i] == shown[i]) << "step " << i;
+
+    // On the screen, the trace lies over the picture while ticked, and
+    // unticking leaves the picture alone again.
+    EXPECT_TRUE(hidden.back() == Opaque(form->Image1->Image())) << "a hidden trace shows nothing";
+    EXPECT_FALSE(shown.back() == Opaque(form->Image1->Image())) << "a shown trace shows nothing";
+    Click(form->CheckBox1);
+    EXPECT_TRUE(Opaque(form->Image1->grab().toImage()) == Opaque(form->Image1->Image()));
+}
+
+TEST_F(Trace, LetsClicksThroughToTheBoardAndLeavesTheFocusWhereItWas) {
+    Click(form->CheckBox1);
+    Type(form->SpinEdit2, "3");
+    const Square best = Shown().Best().value();
+    ClickSquare(best);
+    EXPECT_TRUE(form->messages.isEmpty());
+    EXPECT_EQ(form->Engine().Cell(best.x, best.y), reversi::Black);
+    EXPECT_TRUE(form->SpinEdit2->hasFocus());
+}
+
+// What the trace draws, alone on a transparent image.
+QImage Drawn(TraceOverlay& trace) {
+    QImage image(trace.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    trace.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+TEST_F(Trace, WritesEachRatingInsideItsCellAndMarksTheLastMove) {
+    for (int size : {4, 6, 13, 20}) {
+        SetUp();
+        SCOPED_TRACE(size);
+        NewBoard(size);
+        Type(form->SpinEdit2, "10");  // the largest numbers
+        Click(form->CheckBox1);
+        ClickSquare(FirstLegal(form->Engine(), reversi::Black));
+        const TraceOverlay& trace = Shown();
+        ASSERT_TRUE(trace.LastPlayed() && trace.Best());
+        const QImage image = Drawn(*form->Trace);
+
+        const int w = form->Image1->CellWidth(), h = form->Image1->CellHeight();
+        std::map<std::pair<int, int>, int> ratings;
+        for (const auto& r : trace.Ratings()) ratings[{r.square.x, r.square.y}] = r.rating;
+        for (int x = 0; x * w < image.width(); ++x)
+            for (int y = 0; y * h < image.height(); ++y) {
+                SCOPED_TRACE(Text(Square{x, y}));
+                const QRect cell(x * w, y * h, w, h);
+                QRect drawn;
+                bool red = false;
+                for (int px = cell.left(); px <= cell.right() && px < image.width(); ++px)
+                    for (int py = cell.top(); py <= cell.bottom() && py < image.height(); ++py) {
+                        const QColor c = image.pixelColor(px, py);
+                        if (c.alpha() == 0) continue;
+                        drawn |= QRect(px, py, 1, 1);
+                        red = red || (c.red() > 150 && c.green() < 80 && c.blue() < 80);
+                    }
+                const Square s{x, y};
+                if (s == *trace.LastPlayed()) {
+                    EXPECT_TRUE(red) << "the last move is not marked";
+                    EXPECT_TRUE(drawn.contains(cell.center()));
+                } else if (!ratings.count({x, y})) {
+                    EXPECT_TRUE(drawn.isEmpty()) << "drawn on a square with no rating";
+                } else if (s == *trace.Best()) {
+                    EXPECT_TRUE(red) << "the best square is not highlighted";
+                } else {
+                    // The number, in a face still readable, inside its cell
+                    // and centred across it.
+                    ASSERT_FALSE(drawn.isEmpty()) << "no number for " << ratings[{x, y}];
+                    EXPECT_FALSE(red);
+                    EXPECT_GE(drawn.height(), 5);
+                    EXPECT_GT(drawn.left(), cell.left());
+                    EXPECT_LT(drawn.right(), cell.right());
+                    EXPECT_GT(drawn.top(), cell.top());
+                    EXPECT_LT(drawn.bottom(), cell.bottom());
+                    EXPECT_LE(std::abs((drawn.left() - cell.left()) - (cell.right() - drawn.right())), 2);
+                }
+            }
+    }
+}
+
+}  // namespace
