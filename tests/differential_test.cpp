@@ -114,32 +114,33 @@ void ExpectSameRules(Pair& p) {
     ASSERT_EQ(p.fast.WhiteCount(), p.slow.WhiteCount());
 }
 
-// Depths a control can give and the odd ones the interface allows.
+// Depths a control can give and the odd ones the interface allows.  The
+// reference walks through every stage even when a stage has no plies (on
+// 4 by 4), so INT_MAX is left to the boards where passes end the walk.
 const int ShallowDepths[] = {INT_MIN, -1, 0, 1, 1, 2, 2, 3, 3};
 const int DeepDepths[] = {10, 99, INT_MAX};
+const int DeepDepthsOnFour[] = {10, 99};
 
-void ExpectSamePlayer(Pair& p, Dice& dice, int depth) {
+void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
+    SCOPED_TRACE(::testing::Message() << "side " << side << " depth " << depth);
     const int n = p.slow.BoardSize();
     const Board before = p.fast.Cells();
-    for (const char side : {Black, White}) {
-        SCOPED_TRACE(::testing::Message() << "side " << side << " depth " << depth);
-        // A legal candidate and any square at all: the look-ahead plays
-        // whatever it is given, occupied or not.
-        const std::vector<Square> legal = LegalSquares(p.slow, side);
-        Square squares[] = {{dice.Below(n), dice.Below(n)}, {0, 0}};
-        if (!legal.empty()) squares[1] = legal[dice.Below(static_cast<int>(legal.size()))];
-        for (const Square s : squares) {
-            const int start = dice.Below(61) - 30;
-            ASSERT_EQ(p.fast.LookAhead(side, s.x, s.y, start, depth), p.slow.LookAhead(side, s.x, s.y, start, depth))
-                << "look-ahead from " << s.x << "," << s.y << " starting at " << start;
-            ASSERT_EQ(p.fast.Cells(), before);
-            ASSERT_EQ(p.fast.Rating(side, s.x, s.y, depth), p.slow.Rating(side, s.x, s.y, depth))
-                << "rating of " << s.x << "," << s.y;
-        }
-        Pair after = p;
-        ASSERT_EQ(after.fast.ComputerMove(side, depth), after.slow.ComputerMove(side, depth));
-        ASSERT_EQ(after.fast.Cells(), after.slow.Cells());
+    // A legal candidate and any square at all: the look-ahead plays
+    // whatever it is given, occupied or not.
+    const std::vector<Square> legal = LegalSquares(p.slow, side);
+    Square squares[] = {{dice.Below(n), dice.Below(n)}, {0, 0}};
+    if (!legal.empty()) squares[1] = legal[dice.Below(static_cast<int>(legal.size()))];
+    for (const Square s : squares) {
+        const int start = dice.Below(61) - 30;
+        ASSERT_EQ(p.fast.LookAhead(side, s.x, s.y, start, depth), p.slow.LookAhead(side, s.x, s.y, start, depth))
+            << "look-ahead from " << s.x << "," << s.y << " starting at " << start;
+        ASSERT_EQ(p.fast.Cells(), before);
+        ASSERT_EQ(p.fast.Rating(side, s.x, s.y, depth), p.slow.Rating(side, s.x, s.y, depth))
+            << "rating of " << s.x << "," << s.y;
     }
+    Pair after = p;
+    ASSERT_EQ(after.fast.ComputerMove(side, depth), after.slow.ComputerMove(side, depth));
+    ASSERT_EQ(after.fast.Cells(), after.slow.Cells());
     ASSERT_EQ(p.fast.Cells(), before);
 }
 
@@ -147,15 +148,16 @@ class Differential : public ::testing::TestWithParam<int> {};
 
 // Random games, with now and then a pass by a side that could move (the
 // window lets the player pass at any time).  The rules are compared at every
-// position; the computer player, which costs the reference far more, at
-// about forty positions of each size, and deep at a few.
+// position, for both sides; the computer player, which costs the reference
+// far more, at a few dozen positions of each size, for one side or the
+// other, and deep at a few.
 TEST_P(Differential, AgreesOnRandomGames) {
     const int size = GetParam();
     Dice dice(0x5eed0000u + static_cast<unsigned>(size));
     const int games = size <= 10 ? 4 : 2;
     const int positions = games * (size * size - 4);
-    const int playerEvery = std::max(1, positions / 40);
-    const int deepEvery = std::max(1, positions / (size <= 12 ? 6 : 2));
+    const int playerEvery = std::max(1, positions / (size <= 12 ? 40 : 16));
+    const int deepEvery = std::max(1, positions / (size <= 12 ? 4 : 1));
     int position = 0;
     for (int game = 0; game < games; ++game) {
         Pair p = NewPair(size, dice);
@@ -164,11 +166,13 @@ TEST_P(Differential, AgreesOnRandomGames) {
             SCOPED_TRACE(::testing::Message() << "size " << size << " game " << game << " ply " << ply << "\n"
                                               << Describe(p.slow));
             ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p));
+            const char player = dice.OneIn(2) ? Black : White;
             if (position % playerEvery == 0) {
-                ASSERT_NO_FATAL_FAILURE(ExpectSamePlayer(p, dice, dice.Pick(ShallowDepths)));
+                ASSERT_NO_FATAL_FAILURE(ExpectSamePlayer(p, dice, player, dice.Pick(ShallowDepths)));
             }
             if (position % deepEvery == deepEvery / 2) {
-                ASSERT_NO_FATAL_FAILURE(ExpectSamePlayer(p, dice, dice.Pick(DeepDepths)));
+                const int depth = size == 4 ? dice.Pick(DeepDepthsOnFour) : dice.Pick(DeepDepths);
+                ASSERT_NO_FATAL_FAILURE(ExpectSamePlayer(p, dice, player, depth));
             }
             ASSERT_EQ(p.fast.Cells(), p.slow.Cells());
 
