@@ -86,10 +86,10 @@ char Engine::GameResult() {
     if (boardSize_ > 0) {
         WithSize(boardSize_, [&](auto n) {
             using R = detail::Rules<n>;
-            const auto s = R::Read(board_, Black);
-            black = s.own.Count();
-            white = s.opp.Count();
-            anyMove = R::HasMove(s.own, s.opp) || R::HasMove(s.opp, s.own);
+            const auto position = R::Read(board_, Black);
+            black = position.Mine();
+            white = position.Stones() - black;
+            anyMove = R::template HasMove<true>(position) || R::template HasMove<false>(position);
         });
     }
     blackCount_ = black;

@@ -151,45 +151,55 @@ struct Rules {
         return weight;
     }();
 
-    // One colour's stones, line by line.
-    struct Stones {
-        std::array<Word, LineWords> word{};
+    // A position, line by line: the occupied squares and, among them, the
+    // stones of one side, "mine" (the side it was read for).  The other
+    // side's stones are the occupied squares that are not mine, so turning
+    // a stone changes one bit of each of its lines, not two.
+    struct Position {
+        std::array<Word, LineWords> occupied{};
+        std::array<Word, LineWords> mine{};
 
-        void Add(int square) {
-            for (const Spot spot : Where[square]) word[spot.word] |= Word{1} << spot.bit;
-        }
-        void Remove(int square) {
-            for (const Spot spot : Where[square]) word[spot.word] &= ~(Word{1} << spot.bit);
-        }
-        bool Has(int square) const {
-            const Spot spot = Where[square][0];
-            return ((word[spot.word] >> spot.bit) & 1) != 0;
-        }
         // Every stone lies on four lines.
-        int Count() const {
+        int Stones() const { return Count(occupied) / 4; }
+        int Mine() const { return Count(mine) / 4; }
+
+        // Puts a stone, mine or not, on a square, whatever it held.
+        void Put(int square, bool isMine) {
+            for (const Spot spot : Where[square]) {
+                const Word bit = Word{1} << spot.bit;
+                occupied[spot.word] |= bit;
+                mine[spot.word] = isMine ? mine[spot.word] | bit : mine[spot.word] & ~bit;
+            }
+        }
+
+    private:
+        static int Count(const std::array<Word, LineWords>& words) {
             int n = 0;
-            for (const Word w : word) n += std::popcount(w);
-            return n / 4;
+            for (const Word w : words) n += std::popcount(w);
+            return n;
         }
     };
 
-    // A position as seen by one side.
-    struct Sides {
-        Stones own;
-        Stones opp;
-    };
-
-    // The stones of `side` and of its opponent on the squares in play.
-    static Sides Read(const Board& board, char side) {
-        Sides s;
+    // The stones of `side` as mine, and its opponent's, on the squares in
+    // play.
+    static Position Read(const Board& board, char side) {
+        Position position;
         const char opp = Opponent(side);
         for (int x = 0; x < N; ++x)
             for (int y = 0; y < N; ++y) {
                 const char cell = board[CellIndex(x, y)];
-                if (cell == side) s.own.Add(Square(x, y));
-                else if (cell == opp) s.opp.Add(Square(x, y));
+                if (cell == side || cell == opp) position.Put(Square(x, y), cell == side);
             }
-        return s;
+        return position;
+    }
+
+    // Word w of the stones of the side to move, mine when Mine, and of its
+    // opponent.
+    template <bool Mine>
+    static std::pair<Word, Word> OwnAndOpp(const Position& position, int w) {
+        const Word theirs = position.occupied[w] ^ position.mine[w];
+        if constexpr (Mine) return {position.mine[w], theirs};
+        else return {theirs, position.mine[w]};
     }
 
     // The length of the run of set bits just below bit b.
@@ -206,14 +216,6 @@ struct Rules {
         const int above = std::countr_one(p >> (b + 1));
         if (above > 0 && ((o >> (b + 1 + above)) & 1) != 0) turned |= ((Word{1} << above) - 1) << (b + 1);
         return turned;
-    }
-
-    // What a stone of `own` on `square` would turn, whatever the square holds.
-    static int Flips(const Stones& own, const Stones& opp, int square) {
-        int flips = 0;
-        for (const Spot spot : Where[square])
-            flips += std::popcount(Captured(own.word[spot.word], opp.word[spot.word], spot.bit));
-        return flips;
     }
 
     // What a stone of `side` on `square` would turn, straight from the
@@ -239,47 +241,31 @@ struct Rules {
         return turned;
     }
 
-    // Puts a stone of `own` on `square`, whatever it held, and turns what it
-    // captures.
-    static void Place(Stones& own, Stones& opp, int square) {
+    // Puts a stone of the side to move (mine when Mine) on `square`,
+    // whatever it held, and turns what it captures.
+    template <bool Mine>
+    static void Place(Position& position, int square) {
         // The stones to turn, as bits of the square's line in each family;
         // all are found before any is turned.
         std::array<Word, 4> turned{};
         const auto& where = Where[square];
-        for (int f = 0; f < 4; ++f)
-            turned[f] = Captured(own.word[where[f].word], opp.word[where[f].word], where[f].bit);
-        // A run lies along one line of its family, turned with one mask;
-        // in the other three families each of its stones has a line of its
-        // own.
         for (int f = 0; f < 4; ++f) {
-            if (turned[f] == 0) continue;
-            const int w = where[f].word;
-            own.word[w] |= turned[f];
-            opp.word[w] &= ~turned[f];
-            for (Word bits = turned[f]; bits != 0; bits &= bits - 1) {
-                const auto& other = Where[SquareAt[w][std::countr_zero(bits)]];
-                for (int g = 0; g < 4; ++g) {
-                    if (g == f) continue;
-                    const Word bit = Word{1} << other[g].bit;
-                    own.word[other[g].word] |= bit;
-                    opp.word[other[g].word] &= ~bit;
-                }
-            }
+            const auto [o, p] = OwnAndOpp<Mine>(position, where[f].word);
+            turned[f] = Captured(o, p, where[f].bit);
         }
-        Turn(own, opp, square);
+        // A turned stone stays occupied and changes sides: one flip of its
+        // bit in `mine` on each of its four lines.
+        for (int f = 0; f < 4; ++f)
+            for (Word bits = turned[f]; bits != 0; bits &= bits - 1)
+                for (const Spot spot : Where[SquareAt[where[f].word][std::countr_zero(bits)]])
+                    position.mine[spot.word] ^= Word{1} << spot.bit;
+        position.Put(square, Mine);
     }
 
-    // Moves a square from `from` to `to`, or onto `to` when it was empty.
-    static void Turn(Stones& to, Stones& from, int square) {
-        for (const Spot spot : Where[square]) {
-            const Word bit = Word{1} << spot.bit;
-            to.word[spot.word] |= bit;
-            from.word[spot.word] &= ~bit;
-        }
-    }
-
-    // Captures per square, filled in by Moves for the moves it finds.
-    using FlipCounts = std::array<std::uint8_t, Cells>;
+    // Captures per square, filled in by Moves for the moves it finds.  Not
+    // bytes: a store through a byte may alias anything, which keeps the
+    // compiler from holding counters in registers across it.
+    using FlipCounts = std::array<std::uint16_t, Cells>;
 
     // Lines with own stones o, opponent's p and empty squares e, bit by bit.
     // Adding to p the starts of its runs that sit just above a stone of o
@@ -291,30 +277,29 @@ struct Rules {
     // square below the run is a move capturing it upwards.
     static Word Up(Word o, Word p, Word e) { return (((e << 1) & p) + p) & o; }
 
-    // Calls found(square, run) for every way the side owning `own` may
-    // capture: a legal square comes once for each direction in which it
-    // captures, with the length of the run it takes there.
-    template <class Found>
-    static void ForEachCapture(const Stones& own, const Stones& opp, Found&& found) {
+    // Calls found(square, run) for every way the side to move (mine when
+    // Mine) may capture: a legal square comes once for each direction in
+    // which it captures, with the length of the run it takes there.
+    template <bool Mine, class Found>
+    static void ForEachCapture(const Position& position, Found&& found) {
         std::array<Word, LineWords> down, up;
         for (int w = 0; w < LineWords; ++w) {
-            const Word o = own.word[w];
-            const Word p = opp.word[w];
-            const Word e = Full[w] & ~(o | p);
+            const auto [o, p] = OwnAndOpp<Mine>(position, w);
+            const Word e = Full[w] & ~position.occupied[w];
             down[w] = Down(o, p, e);
             up[w] = Up(o, p, e);
         }
         // Many words hold no move; listing the others first, without a
         // branch per word, saves mispredicted jumps.
-        std::array<std::uint8_t, LineWords> busy;
+        std::array<std::uint16_t, LineWords> busy;
         int busyCount = 0;
         for (int w = 0; w < LineWords; ++w) {
-            busy[busyCount] = static_cast<std::uint8_t>(w);
+            busy[busyCount] = static_cast<std::uint16_t>(w);
             busyCount += (down[w] | up[w]) != 0;
         }
         for (int i = 0; i < busyCount; ++i) {
             const int w = busy[i];
-            const Word p = opp.word[w];
+            const Word p = OwnAndOpp<Mine>(position, w).second;
             // A move found downwards sits on its bit; one found upwards, on
             // the square below the run that ends under its bit.  The two
             // kinds never share a bit (an empty square, an own stone), so
@@ -328,45 +313,49 @@ struct Rules {
         }
     }
 
-    // Every square where the side owning `own` may play.  With `flips` (all
-    // zero on entry), what each of them captures.
-    static Set Moves(const Stones& own, const Stones& opp, FlipCounts* flips = nullptr) {
+    // Every square where the side to move (mine when Mine) may play.  With
+    // `flips` (all zero on entry), what each of them captures.
+    template <bool Mine>
+    static Set Moves(const Position& position, FlipCounts* flips = nullptr) {
         Set moves;
-        ForEachCapture(own, opp, [&](int square, int run) {
+        ForEachCapture<Mine>(position, [&](int square, int run) {
             moves.Add(square);
-            if (flips != nullptr) (*flips)[square] += static_cast<std::uint8_t>(run);
+            if (flips != nullptr) (*flips)[square] += static_cast<std::uint16_t>(run);
         });
         return moves;
     }
 
-    // Whether the side owning `own` has any move, without listing them.
-    static bool HasMove(const Stones& own, const Stones& opp) {
+    // Whether the side to move (mine when Mine) has any move, without
+    // listing them.
+    template <bool Mine>
+    static bool HasMove(const Position& position) {
         Word any = 0;
         for (int w = 0; w < LineWords; ++w) {
-            const Word o = own.word[w];
-            const Word p = opp.word[w];
-            const Word e = Full[w] & ~(o | p);
+            const auto [o, p] = OwnAndOpp<Mine>(position, w);
+            const Word e = Full[w] & ~position.occupied[w];
             any |= Down(o, p, e) | Up(o, p, e);
         }
         return any != 0;
     }
 
-    // The greedy ply of the look-ahead: the best rating (twice the captures
-    // plus the weight) among the mover's moves, the first in scan order
-    // among equals, and its square; 0 and -1 when no move rates above 0.
-    // `flips` is all zero on entry and left so.  The squares are met in no
-    // particular order, so among equal ratings the lowest square number,
-    // the first in scan order, wins.
-    static int BestGreedy(const Stones& own, const Stones& opp, FlipCounts& flips, int& choice) {
+    // One greedy ply of the look-ahead for the side to move (mine when
+    // Mine): the best rating among its moves, twice the captures plus the
+    // weight, is added to `total` for my side and subtracted for the other,
+    // and the move is played.  Returns false for a pass: no move rates above
+    // 0.  `flips` is all zero on entry and left so.
+    template <bool Mine>
+    static bool GreedyPly(Position& position, FlipCounts& flips, long long& total) {
         std::array<std::int16_t, Cells> squares;
         int count = 0;
-        ForEachCapture(own, opp, [&](int square, int run) {
+        ForEachCapture<Mine>(position, [&](int square, int run) {
             squares[count] = static_cast<std::int16_t>(square);
             count += flips[square] == 0;
-            flips[square] += static_cast<std::uint8_t>(run);
+            flips[square] += static_cast<std::uint16_t>(run);
         });
+        // The squares come in no particular order, so among equal ratings
+        // the lowest square number, the first in scan order, wins.
         int best = 0;
-        choice = -1;
+        int choice = -1;
         for (int i = 0; i < count; ++i) {
             const int square = squares[i];
             const int r = 2 * flips[square] + Weight[square];
@@ -376,32 +365,25 @@ struct Rules {
                 choice = square;
             }
         }
-        return best;
+        total += Mine ? best : -best;
+        if (choice < 0) return false;
+        Place<Mine>(position, choice);
+        return true;
     }
 
-    // The look-ahead: `own` plays `square`, then both sides play their
-    // greedy best for at most `plies` plies, the opponent first.  The
-    // mover's ratings are added to `start`, the opponent's subtracted.
-    // Once both sides have passed in a row the position can no longer
-    // change and every ply left would add nothing, so the walk stops there.
-    static long long LookAhead(Sides s, int square, long long start, long long plies) {
-        Place(s.own, s.opp, square);
+    // The look-ahead: my side plays `square`, then both sides play their
+    // greedy best for at most `plies` plies, the other side first.  Once
+    // both sides have passed in a row the position can no longer change and
+    // every ply left would add nothing, so the walk stops there.
+    static long long LookAhead(Position position, int square, long long start, long long plies) {
+        Place<true>(position, square);
         FlipCounts flips{};
         long long total = start;
         int passesInARow = 0;
-        Stones* mover = &s.opp;
-        Stones* waiting = &s.own;
         for (long long ply = 0; ply < plies && passesInARow < 2; ++ply) {
-            int choice = -1;
-            const int best = BestGreedy(*mover, *waiting, flips, choice);
-            total += ply % 2 == 0 ? -best : best;
-            if (choice >= 0) {
-                Place(*mover, *waiting, choice);
-                passesInARow = 0;
-            } else {
-                ++passesInARow;
-            }
-            std::swap(mover, waiting);
+            const bool moved = ply % 2 == 0 ? GreedyPly<false>(position, flips, total)
+                                            : GreedyPly<true>(position, flips, total);
+            passesInARow = moved ? 0 : passesInARow + 1;
         }
         return total;
     }

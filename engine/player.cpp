@@ -77,7 +77,7 @@ std::optional<Square> Engine::ComputerMove(char side, int depth) {
         using R = detail::Rules<size>;
         const auto position = R::Read(board_, side);
         typename R::FlipCounts flips{};
-        const auto moves = R::Moves(position.own, position.opp, &flips);
+        const auto moves = R::template Moves<true>(position, &flips);
 
         // The legal squares in scan order, with their captures.
         struct Candidate {
@@ -93,7 +93,7 @@ std::optional<Square> Engine::ComputerMove(char side, int depth) {
 
         if (depth > 0) {
             const long long plies = detail::LookAheadPlies(totalCells_, depth);
-            const int empty = totalCells_ - position.own.Count() - position.opp.Count();
+            const int empty = totalCells_ - position.Stones();
             const int count = static_cast<int>(candidates.size());
             RunAll(count, WorthThreads(count, plies, empty, totalCells_), [&](int c) {
                 Candidate& cand = candidates[c];
