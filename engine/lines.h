@@ -17,6 +17,7 @@
 // Everything is a template on the board's side, so the tables are constants.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -353,18 +354,21 @@ struct Rules {
             flips[square] += static_cast<std::uint16_t>(run);
         });
         // The squares come in no particular order, so among equal ratings
-        // the lowest square number, the first in scan order, wins.
-        int best = 0;
-        int choice = -1;
+        // the lowest square number, the first in scan order, wins: the
+        // best key, rating above square number turned round, picks both at
+        // once and needs no branch.  Keys below Rated belong to ratings of 0
+        // or less, which no move is played for.
+        constexpr int Rated = 1024;
+        static_assert(Cells < Rated);
+        int bestKey = Rated - 1;
         for (int i = 0; i < count; ++i) {
             const int square = squares[i];
             const int r = 2 * flips[square] + Weight[square];
             flips[square] = 0;
-            if (r > best || (r == best && square < choice)) {
-                best = r;
-                choice = square;
-            }
+            bestKey = std::max(bestKey, r * Rated + (Rated - 1 - square));
         }
+        const int best = bestKey < Rated ? 0 : bestKey / Rated;
+        const int choice = bestKey < Rated ? -1 : Rated - 1 - bestKey % Rated;
         total += Mine ? best : -best;
         if (choice < 0) return false;
         Place<Mine>(position, choice);
