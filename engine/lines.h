@@ -211,12 +211,14 @@ struct Rules {
     // `o` closes it.  A run stops at the end of its line, on the guard bit
     // or below bit 0, neither of which holds a stone.
     static Word Captured(Word o, Word p, int b) {
-        Word turned = 0;
+        // Without a branch: a run of length 0, or one nothing closes, gives
+        // an empty mask.
         const int below = RunBelow(p, b);
-        if (below > 0 && (((o << 1) >> (b - below)) & 1) != 0) turned |= ((Word{1} << below) - 1) << (b - below);
+        const Word closedBelow = ((o << 1) >> (b - below)) & 1;
         const int above = std::countr_one(p >> (b + 1));
-        if (above > 0 && ((o >> (b + 1 + above)) & 1) != 0) turned |= ((Word{1} << above) - 1) << (b + 1);
-        return turned;
+        const Word closedAbove = (o >> (b + 1 + above)) & 1;
+        return ((((Word{1} << below) - 1) << (b - below)) & (0 - closedBelow)) |
+               ((((Word{1} << above) - 1) << (b + 1)) & (0 - closedAbove));
     }
 
     // What a stone of `side` on `square` would turn, straight from the
@@ -309,7 +311,7 @@ struct Rules {
             for (Word bits = down[w] | ups; bits != 0; bits &= bits - 1) {
                 const int b = std::countr_zero(bits);
                 const int run = RunBelow(p, b);
-                found(SquareAt[w][b - static_cast<int>((ups >> b) & 1) * (run + 1)], run);
+                found(SquareAt[w][b - ((run + 1) & -static_cast<int>((ups >> b) & 1))], run);
             }
         }
     }
