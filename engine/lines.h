@@ -1,14 +1,14 @@
 // The engine's working representation of a position, internal to engine/.
 //
-// The public state stays the 20 by 20 array of board.h.  Every operation
-// reads the squares in play into bit masks, one per line of the board and
-// colour: the N columns, the N rows and the 2N - 1 lines of each diagonal
+// The public state stays the 20 by 20 array of board.h.  The computer
+// player reads the squares in play into bit masks, two per line of the
+// board: the N columns, the N rows and the 2N - 1 lines of each diagonal
 // direction, bit k of a line being its square in column k (row k for a
-// column).  A capture runs along one line, so a line's masks answer for
-// all its squares at once: one addition carries a stone through a run of
-// the opponent's stones, whatever its length, which is where walking
-// square by square spends its time on large boards.  Stale cells of an
-// earlier, larger game are never read, so they cannot show up in a line.
+// column).  A capture runs along one line, so a line's masks answer for all
+// its squares at once: one addition carries a stone through a run of the
+// opponent's stones, whatever its length, where walking square by square
+// spends its time on large boards.  Stale cells of an earlier, larger game
+// are never read, so they cannot show up in a line.
 //
 // Squares are numbered in scan order, x * N + y (x outer, y inner), so that
 // going through a set of squares from the lowest number up visits them in
@@ -70,7 +70,6 @@ template <int W>
 struct SquareSet {
     std::array<Word, W> w{};
 
-    constexpr bool Has(int i) const { return ((w[i >> 6] >> (i & 63)) & 1) != 0; }
     constexpr void Add(int i) { w[i >> 6] |= Word{1} << (i & 63); }
     constexpr bool Any() const {
         Word any = 0;
