@@ -39,8 +39,8 @@ void Engine::SetCell(int x, int y, char code) {
 
 bool Engine::IsLegalMove(char side, int x, int y) const { return CountFlips(side, x, y) > 0; }
 
-// One walk answers both questions: a square is legal exactly when it is
-// empty and captures something.
+// One look along the square's four lines answers both questions: a square
+// is legal exactly when it is empty and captures something.
 int Engine::CountFlips(char side, int x, int y) const {
     if (!OnBoard(x, y) || At(x, y) != Empty || !IsSide(side)) return 0;
     return WithSize(boardSize_, [&](auto n) {
@@ -54,6 +54,8 @@ int Engine::CountFlips(char side, int x, int y) const {
 void Engine::PlaceStone(char side, int x, int y) {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
     if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
+    // The stones to turn are found on the four lines through the square
+    // before any is written.
     WithSize(boardSize_, [&](auto n) {
         using R = detail::Rules<n>;
         const auto& where = R::Where[R::Square(x, y)];

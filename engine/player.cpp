@@ -1,3 +1,5 @@
+#include "board.h"
+
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "lines.h"
-#include "board.h"
 
 namespace reversi {
 
@@ -28,6 +29,7 @@ void RunAll(int count, bool worthThreads, const Job& job) {
     if (worthThreads) {
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         const int wanted = std::min(cores, count) - 1;
+        helpers.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
         try {
             for (int t = 0; t < wanted; ++t) helpers.emplace_back(work);
         } catch (const std::system_error&) {

@@ -1,5 +1,6 @@
-#include "lines.h"
 #include "board.h"
+
+#include "lines.h"
 
 namespace reversi {
 
