@@ -84,7 +84,7 @@ std::string Describe(const oracle::Engine& e) {
 // Squares just off every edge and far away, where both must refuse.
 const int FarAway[] = {INT_MIN, -1000000, 20, 21, 1000000, INT_MAX};
 
-void ExpectSameRules(Pair& p) {
+void ExpectSameRules(Pair& p, Dice& dice) {
     const int n = p.slow.BoardSize();
     for (const char side : {Black, White}) {
         for (int x = -1; x <= n; ++x)
@@ -97,8 +97,11 @@ void ExpectSameRules(Pair& p) {
             EXPECT_FALSE(p.fast.IsLegalMove(side, 0, far));
             EXPECT_EQ(p.fast.CountFlips(side, far, far), 0);
         }
-        // Every legal move, played, turns the same stones.
-        for (const Square s : LegalSquares(p.slow, side)) {
+        // Every legal move, played, turns the same stones; so does a stone
+        // put anywhere, which need not be legal.
+        std::vector<Square> squares = LegalSquares(p.slow, side);
+        squares.push_back({dice.Below(n), dice.Below(n)});
+        for (const Square s : squares) {
             Pair after = p;
             after.PlaceStone(side, s.x, s.y);
             ASSERT_EQ(after.fast.Cells(), after.slow.Cells()) << side << " plays " << s.x << "," << s.y;
@@ -165,7 +168,7 @@ TEST_P(Differential, AgreesOnRandomGames) {
         for (int ply = 0; p.slow.GameResult() == GoesOn; ++ply, ++position) {
             SCOPED_TRACE(::testing::Message() << "size " << size << " game " << game << " ply " << ply << "\n"
                                               << Describe(p.slow));
-            ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p));
+            ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p, dice));
             const char player = dice.OneIn(2) ? Black : White;
             if (position % playerEvery == 0) {
                 ASSERT_NO_FATAL_FAILURE(ExpectSamePlayer(p, dice, player, dice.Pick(ShallowDepths)));
@@ -183,7 +186,7 @@ TEST_P(Differential, AgreesOnRandomGames) {
             }
             side = Opponent(side);
         }
-        ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p, dice));
     }
 }
 
