@@ -1,9 +1,15 @@
 #include "board.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
+#include "lines.h"
+
 namespace reversi {
+
+using detail::IsSide;
+using detail::WithSize;
 
 void Engine::NewGame(int size) {
     if (size < MinBoardSize || size > MaxBoardSize)
@@ -31,62 +37,36 @@ void Engine::SetCell(int x, int y, char code) {
     At(x, y) = code;
 }
 
-bool Engine::IsLegalMove(char side, int x, int y) const {
-    if (!OnBoard(x, y) || At(x, y) != Empty) return false;
-    const char opp = Opponent(side);
-    bool legal = false;
-    for (const Step d : Directions) {
-        int cx = x + d.dx, cy = y + d.dy;
-        bool first = true;
-        while (OnBoard(cx, cy)) {
-            const char cell = At(cx, cy);
-            if (first) {
-                if (cell != opp) break;
-                first = false;
-            } else if (cell == Empty) {
-                break;
-            } else if (cell == side) {
-                legal = true;
-                break;
-            }
-            cx += d.dx;
-            cy += d.dy;
-        }
-    }
-    return legal;
-}
+bool Engine::IsLegalMove(char side, int x, int y) const { return CountFlips(side, x, y) > 0; }
 
-// The number of stones one direction's capture walk takes, 0 when it fails.
-int Engine::CaptureLength(char side, int x, int y, Step d) const {
-    int cx = x + d.dx, cy = y + d.dy;
-    if (!OnBoard(cx, cy) || At(cx, cy) == side || At(cx, cy) == Empty) return 0;
-    int length = 0;
-    while (OnBoard(cx, cy)) {
-        const char cell = At(cx, cy);
-        if (cell == side) return length;
-        if (cell == Empty) return 0;
-        ++length;
-        cx += d.dx;
-        cy += d.dy;
-    }
-    return 0;
-}
-
+// One look along the square's four lines answers both questions: a square
+// is legal exactly when it is empty and captures something.
 int Engine::CountFlips(char side, int x, int y) const {
-    if (!IsLegalMove(side, x, y)) return 0;
-    int flips = 0;
-    for (const Step d : Directions) flips += CaptureLength(side, x, y, d);
-    return flips;
+    if (!OnBoard(x, y) || At(x, y) != Empty || !IsSide(side)) return 0;
+    return WithSize(boardSize_, [&](auto n) {
+        int flips = 0;
+        for (const detail::Word turned : detail::Rules<n>::Turned(board_, side, detail::Rules<n>::Square(x, y)))
+            flips += std::popcount(turned);
+        return flips;
+    });
 }
 
 void Engine::PlaceStone(char side, int x, int y) {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
-    if (side != Black && side != White) throw std::invalid_argument("side must be 'B' or 'W'");
+    if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
+    // The stones to turn are found on the four lines through the square
+    // before any is written.
+    WithSize(boardSize_, [&](auto n) {
+        using R = detail::Rules<n>;
+        const auto& where = R::Where[R::Square(x, y)];
+        const auto turned = R::Turned(board_, side, R::Square(x, y));
+        for (int f = 0; f < 4; ++f)
+            for (detail::Word bits = turned[f]; bits != 0; bits &= bits - 1) {
+                const int s = R::SquareAt[where[f].word][std::countr_zero(bits)];
+                At(R::X(s), R::Y(s)) = side;
+            }
+    });
     At(x, y) = side;
-    for (const Step d : Directions) {
-        const int length = CaptureLength(side, x, y, d);
-        for (int i = 1; i <= length; ++i) At(x + i * d.dx, y + i * d.dy) = side;
-    }
 }
 
 namespace {
@@ -104,22 +84,23 @@ char WipeOut(char verdict, int black, int white) {
 
 char Engine::GameResult() {
     int black = 0, white = 0;
-    for (int x = 0; x < boardSize_; ++x)
-        for (int y = 0; y < boardSize_; ++y) {
-            if (At(x, y) == Black) ++black;
-            else if (At(x, y) == White) ++white;
-        }
+    bool anyMove = false;
+    if (boardSize_ > 0) {
+        WithSize(boardSize_, [&](auto n) {
+            using R = detail::Rules<n>;
+            const auto position = R::Read(board_, Black);
+            black = position.Mine();
+            white = position.Stones() - black;
+            anyMove = R::template HasMove<true>(position) || R::template HasMove<false>(position);
+        });
+    }
     blackCount_ = black;
     whiteCount_ = white;
 
     char verdict = Compare(black, white);
     if (black + white < totalCells_) verdict = GoesOn;
     verdict = WipeOut(verdict, black, white);
-
-    for (int x = 0; x < boardSize_; ++x)
-        for (int y = 0; y < boardSize_; ++y)
-            if (At(x, y) == Empty && (IsLegalMove(White, x, y) || IsLegalMove(Black, x, y)))
-                return verdict;
+    if (anyMove) return verdict;
     return WipeOut(Compare(black, white), black, white);
 }
 

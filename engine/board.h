@@ -88,6 +88,8 @@ public:
     // Rates the candidate (x, y) for `side` by greedy self-play of both sides,
     // (depth + 1) stages of plies; a negative depth plays none.  `start` is
     // the candidate's own rating.  The board is left exactly as it was.
+    // Throws like PlaceStone on a square off the board or a side that is
+    // neither 'B' nor 'W'.
     int LookAhead(char side, int x, int y, int start, int depth);
 
     // The rating the computer gives a legal square: twice the captures plus
@@ -97,15 +99,15 @@ public:
 
     // Plays the computer's move for `side` and returns its square, or
     // returns nothing and leaves the board alone when `side` has no legal
-    // square (a pass).
+    // square (a pass).  The candidates are rated on the machine's cores when
+    // there is enough work; the choice never depends on which finishes
+    // first.  Throws std::invalid_argument for a side that is neither 'B'
+    // nor 'W'.
     std::optional<Square> ComputerMove(char side, int depth);
 
 private:
     char& At(int x, int y) { return board_[CellIndex(x, y)]; }
     char At(int x, int y) const { return board_[CellIndex(x, y)]; }
-    int CaptureLength(char side, int x, int y, Step d) const;
-    // The best-rated capturing square for one simulated ply, or nothing.
-    std::optional<Square> BestGreedyMove(char side, int& best) const;
 
     Board board_{};
     int boardSize_ = 0;

@@ -1,31 +1,45 @@
 #include "perft.h"
 
+#include "lines.h"
+
 namespace reversi {
 
 namespace {
-bool HasMove(const Engine& e, char side) {
-    for (int x = 0; x < e.BoardSize(); ++x)
-        for (int y = 0; y < e.BoardSize(); ++y)
-            if (e.IsLegalMove(side, x, y)) return true;
-    return false;
+
+template <int N, bool Mine>
+std::uint64_t Leaves(const typename detail::Rules<N>::Position& position, int depth) {
+    using R = detail::Rules<N>;
+    if (depth <= 0) return 1;
+    const auto moves = R::template Moves<Mine>(position);
+    if (!moves.Any()) {
+        // A pass is a ply only while the opponent can move; otherwise the
+        // game is over and this position is one leaf.
+        if (!R::template HasMove<!Mine>(position)) return 1;
+        return Leaves<N, !Mine>(position, depth - 1);
+    }
+    // One ply from here every move is a leaf.
+    if (depth == 1) return static_cast<std::uint64_t>(moves.Count());
+    std::uint64_t leaves = 0;
+    moves.ForEach([&](int square) {
+        auto next = position;
+        R::template Place<Mine>(next, square);
+        leaves += Leaves<N, !Mine>(next, depth - 1);
+    });
+    return leaves;
 }
+
 }  // namespace
 
 std::uint64_t Perft(const Engine& position, char side, int depth) {
-    if (depth <= 0) return 1;
-    std::uint64_t leaves = 0;
-    bool moved = false;
-    for (int x = 0; x < position.BoardSize(); ++x)
-        for (int y = 0; y < position.BoardSize(); ++y) {
-            if (!position.IsLegalMove(side, x, y)) continue;
-            moved = true;
-            Engine next = position;
-            next.PlaceStone(side, x, y);
-            leaves += Perft(next, Opponent(side), depth - 1);
-        }
-    if (moved) return leaves;
-    if (!HasMove(position, Opponent(side))) return 1;
-    return Perft(position, Opponent(side), depth - 1);
+    if (depth <= 0 || position.BoardSize() == 0) return 1;
+    return detail::WithSize(position.BoardSize(), [&](auto n) -> std::uint64_t {
+        using R = detail::Rules<n>;
+        if (detail::IsSide(side)) return Leaves<n, true>(R::Read(position.Cells(), side), depth);
+        // A side that is neither colour has no move and passes to white.
+        const auto white = R::Read(position.Cells(), White);
+        if (!R::template HasMove<true>(white)) return 1;
+        return Leaves<n, true>(white, depth - 1);
+    });
 }
 
 }  // namespace reversi

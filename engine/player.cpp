@@ -1,88 +1,126 @@
 #include "board.h"
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "lines.h"
 
 namespace reversi {
 
+using detail::IsSide;
+using detail::WithSize;
+
 namespace {
-// Plies of greedy self-play in one stage of the look-ahead: a tenth of the
-// board, rounded down to an even number so that each stage ends on the side
-// that started it.
-int PliesPerStage(int totalCells) { return ((totalCells / 10) / 2) * 2; }
-}  // namespace
 
-std::optional<Square> Engine::BestGreedyMove(char side, int& best) const {
-    best = 0;
-    std::optional<Square> choice;
-    for (int x = 0; x < boardSize_; ++x)
-        for (int y = 0; y < boardSize_; ++y) {
-            int r = CountFlips(side, x, y);
-            if (r <= 0) continue;
-            r += PositionValue(r, x, y);
-            if (r > best) {
-                best = r;
-                choice = Square{x, y};
-            }
-        }
-    return choice;
-}
-
-int Engine::LookAhead(char side, int x, int y, int start, int depth) {
-    const Board snapshot = board_;
-    PlaceStone(side, x, y);
-    int total = start;
-    char mover = side;
-    const int plies = PliesPerStage(totalCells_);
-    // Once both sides have passed in a row the board can no longer change,
-    // so every ply left would pass and add nothing: stopping there gives
-    // the same total and bounds the work for any depth.
-    int passesInARow = 0;
-    for (long long stage = 0; stage <= static_cast<long long>(depth) && passesInARow < 2; ++stage) {
-        for (int ply = 0; ply < plies && passesInARow < 2; ++ply) {
-            mover = Opponent(mover);
-            int best = 0;
-            const std::optional<Square> move = BestGreedyMove(mover, best);
-            total += mover == side ? best : -best;
-            if (move) {
-                PlaceStone(mover, move->x, move->y);
-                passesInARow = 0;
-            } else {
-                ++passesInARow;
-            }
+// Runs job(0) .. job(count - 1) on the machine's cores.  Each job writes
+// only its own result, and the caller reads the results after every thread
+// has finished, so what is computed never depends on the timing.
+template <class Job>
+void RunAll(int count, bool worthThreads, const Job& job) {
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++) job(i);
+    };
+    std::vector<std::thread> helpers;
+    if (worthThreads) {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const int wanted = std::min(cores, count) - 1;
+        helpers.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
+        try {
+            for (int t = 0; t < wanted; ++t) helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No thread to spare: the threads already started and this one
+            // share the work.
         }
     }
-    board_ = snapshot;
-    return total;
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
+// Starting a thread costs some tens of microseconds; below about half a
+// millisecond of look-ahead the computer answers as soon alone.
+bool WorthThreads(int candidates, long long plies, int empty, int totalCells) {
+    // A look-ahead ends once the board is full or stuck: at most about two
+    // plies per empty square.
+    const long long longest = std::min(plies, 2LL * empty + 2);
+    return candidates > 1 && static_cast<long long>(candidates) * longest * totalCells > 400'000;
+}
+
+}  // namespace
+
+int Engine::LookAhead(char side, int x, int y, int start, int depth) {
+    if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
+    if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
+    return WithSize(boardSize_, [&](auto n) {
+        using R = detail::Rules<n>;
+        // Wide arithmetic, then the int's wrap-around, so that no start is
+        // undefined.
+        return static_cast<int>(R::LookAhead(R::Read(board_, side), R::Square(x, y), start,
+                                             detail::LookAheadPlies(totalCells_, depth)));
+    });
 }
 
 std::optional<int> Engine::Rating(char side, int x, int y, int depth) {
-    if (!IsLegalMove(side, x, y)) return std::nullopt;
     const int n = CountFlips(side, x, y);
     if (n <= 0) return std::nullopt;
-    int s = n + PositionValue(n, x, y);
-    if (depth > 0) s = n + LookAhead(side, x, y, s, depth);
-    return s;
+    const int s = PositionValue(n, x, y) + n;
+    if (depth <= 0) return s;
+    return static_cast<int>(static_cast<long long>(n) + LookAhead(side, x, y, s, depth));
 }
 
 std::optional<Square> Engine::ComputerMove(char side, int depth) {
-    if (side != Black && side != White) throw std::invalid_argument("side must be 'B' or 'W'");
-    int bestPositive = 0;
-    int bestOther = -100000;
-    std::optional<Square> positive, other;
-    for (int x = 0; x < boardSize_; ++x)
-        for (int y = 0; y < boardSize_; ++y) {
-            const std::optional<int> s = Rating(side, x, y, depth);
-            if (!s) continue;
-            if (*s > 0 && *s > bestPositive) {
-                bestPositive = *s;
-                positive = Square{x, y};
+    if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
+    if (boardSize_ == 0) return std::nullopt;
+    const std::optional<Square> choice = WithSize(boardSize_, [&](auto size) -> std::optional<Square> {
+        using R = detail::Rules<size>;
+        const auto position = R::Read(board_, side);
+        typename R::FlipCounts flips{};
+        const auto moves = R::template Moves<true>(position, &flips);
+
+        // The legal squares in scan order, with their captures.
+        struct Candidate {
+            int square;
+            int flips;
+            int rating;
+        };
+        std::vector<Candidate> candidates;
+        moves.ForEach([&](int square) {
+            const int n = flips[square];
+            candidates.push_back({square, n, n + n + R::Weight[square]});
+        });
+
+        if (depth > 0) {
+            const long long plies = detail::LookAheadPlies(totalCells_, depth);
+            const int empty = totalCells_ - position.Stones();
+            const int count = static_cast<int>(candidates.size());
+            RunAll(count, WorthThreads(count, plies, empty, totalCells_), [&](int c) {
+                Candidate& cand = candidates[c];
+                cand.rating = static_cast<int>(cand.flips + R::LookAhead(position, cand.square, cand.rating, plies));
+            });
+        }
+
+        // The first best in scan order; a square rated above 0 is preferred
+        // to any other.
+        int bestPositive = 0;
+        int bestOther = -100000;
+        std::optional<Square> positive, other;
+        for (const Candidate& c : candidates) {
+            const Square square{R::X(c.square), R::Y(c.square)};
+            if (c.rating > 0 && c.rating > bestPositive) {
+                bestPositive = c.rating;
+                positive = square;
             }
-            if (*s <= 0 && *s > bestOther) {
-                bestOther = *s;
-                other = Square{x, y};
+            if (c.rating <= 0 && c.rating > bestOther) {
+                bestOther = c.rating;
+                other = square;
             }
         }
-    const std::optional<Square> choice = positive ? positive : other;
+        return positive ? positive : other;
+    });
     if (choice) PlaceStone(side, choice->x, choice->y);
     return choice;
 }

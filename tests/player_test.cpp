@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/board.h"
@@ -142,4 +143,38 @@ TEST(ComputerMove, PlaysALegalMoveAtEveryDepthAControlCanGive) {
             side = Opponent(side);
         }
     }
+}
+
+TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
+    Engine e;
+    e.NewGame(8);
+    const Board before = e.Cells();
+    for (const char odd : {'X', Empty, '\0'}) {
+        EXPECT_THROW(e.ComputerMove(odd, 1), std::invalid_argument) << int{odd};
+        EXPECT_THROW(e.LookAhead(odd, 2, 3, 0, 1), std::invalid_argument) << int{odd};
+        EXPECT_EQ(e.Rating(odd, 2, 3, 1), std::nullopt) << int{odd};
+    }
+    for (const auto& [x, y] : {std::pair{-1, 0}, {0, 8}, {INT_MIN, INT_MAX}}) {
+        EXPECT_THROW(e.LookAhead(Black, x, y, 0, 1), std::out_of_range);
+        EXPECT_EQ(e.Rating(Black, x, y, 1), std::nullopt);
+    }
+    EXPECT_EQ(e.Cells(), before);
+
+    // A game not yet set up has no square at all.
+    Engine none;
+    EXPECT_EQ(none.ComputerMove(Black, 3), std::nullopt);
+    EXPECT_THROW(none.LookAhead(Black, 0, 0, 0, 3), std::out_of_range);
+    EXPECT_EQ(none.GameResult(), Draw);
+}
+
+// The sums wrap round like the int they are, with no undefined step, for
+// any start or depth.
+TEST(LookAhead, TakesAnyStartAndDepth) {
+    Engine e;
+    e.NewGame(8);
+    const int from0 = e.LookAhead(Black, 2, 3, 0, 3);
+    EXPECT_EQ(e.LookAhead(Black, 2, 3, INT_MAX, 3), static_cast<int>(static_cast<long long>(INT_MAX) + from0));
+    EXPECT_EQ(e.LookAhead(Black, 2, 3, INT_MIN, INT_MIN), INT_MIN);
+    EXPECT_EQ(e.Rating(Black, 2, 3, INT_MIN), e.Rating(Black, 2, 3, 0));
+    EXPECT_EQ(e.PositionValue(INT_MAX, 0, 0), static_cast<int>(static_cast<long long>(INT_MAX) + 15));
 }

@@ -198,8 +198,8 @@ TEST(GameResult, GivesEachVerdict) {
 TEST(Perft, MatchesTheStandardFigures) {
     Engine e;
     e.NewGame(8);
-    const std::uint64_t expected[] = {1, 4, 12, 56, 244, 1396, 8200, 55092};
-    for (int depth = 0; depth < 8; ++depth) EXPECT_EQ(Perft(e, Black, depth), expected[depth]) << depth;
+    const std::uint64_t expected[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
+    for (int depth = 0; depth < 10; ++depth) EXPECT_EQ(Perft(e, Black, depth), expected[depth]) << depth;
 }
 
 TEST(Perft, CountsPassesAndFinishedGames) {
