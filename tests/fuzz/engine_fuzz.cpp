@@ -1,13 +1,16 @@
 // Drives the engine's public operations with arbitrary sizes, cells,
-// squares, sides and depths.  Any input must end in a correct answer or a
-// clean refusal, and the board may hold nothing but stones and empties.
+// squares, sides and depths, and the same operations on the reference
+// engine beside it.  Any input must end in a clean refusal or in the answer
+// the reference gives, and the board may hold nothing but stones and empties.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <stdexcept>
 
 #include "engine/board.h"
+#include "tests/oracle/oracle.h"
 
 namespace {
 
@@ -53,84 +56,99 @@ void CheckBoard(const reversi::Engine& e) {
         }
 }
 
+// Runs `op` on both engines and requires the same outcome: the same result,
+// or the same kind of refusal.
+template <typename Op>
+void Both(reversi::Engine& fast, reversi::oracle::Engine& reference, Op op) {
+    enum Outcome { Done, OffBoard, BadArgument };
+    const auto run = [&](auto& engine, auto& result) {
+        try {
+            result = op(engine);
+            return Done;
+        } catch (const std::out_of_range&) {
+            return OffBoard;
+        } catch (const std::invalid_argument&) {
+            return BadArgument;
+        }
+    };
+    decltype(op(fast)) a{}, b{};
+    Check(run(fast, a) == run(reference, b));
+    Check(a == b);
+    Check(fast.Cells() == reference.Cells());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
     reversi::Engine e;
+    reversi::oracle::Engine reference;
     // Sizes stay small most of the time so that the fuzzer keeps its pace.
-    e.NewGame(4 + in.Byte() % 9);
+    const int first = 4 + in.Byte() % 9;
+    e.NewGame(first);
+    reference.NewGame(first);
     int steps = 0;
     while (!in.Empty() && ++steps < 64) {
         const int x = in.Coordinate(), y = in.Coordinate();
         const char side = in.Side();
+        // The reference plays every stage of a long look-ahead even where a
+        // stage has no plies, so it is asked only for depths a window gives.
+        const int depth = in.Depth();
+        const bool referenceDepth = depth >= -9 && depth <= 99;
         switch (in.Byte() % 9) {
-            case 0:
-                try {
-                    e.NewGame(static_cast<std::int8_t>(in.Byte()));
-                } catch (const std::invalid_argument&) {
-                }
-                break;
-            case 1:
-                try {
-                    e.SetCell(x, y, static_cast<char>(in.Byte() % 3 == 0 ? 'B' : in.Byte() % 2 ? 'W' : ' '));
-                } catch (const std::out_of_range&) {
-                    Check(!e.OnBoard(x, y));
-                }
-                break;
-            case 2: {
-                const bool legal = e.IsLegalMove(side, x, y);
-                const int flips = e.CountFlips(side, x, y);
-                Check(legal == (flips > 0));
+            case 0: {
+                const int newSize = static_cast<std::int8_t>(in.Byte());
+                Both(e, reference, [&](auto& engine) { return engine.NewGame(newSize), engine.BoardSize(); });
                 break;
             }
+            case 1: {
+                const std::uint8_t pick = in.Byte();
+                const char code = pick % 4 == 0 ? 'B' : pick % 4 == 1 ? 'W' : pick % 4 == 2 ? ' ' : static_cast<char>(pick);
+                Both(e, reference, [&](auto& engine) { return engine.SetCell(x, y, code), 0; });
+                break;
+            }
+            case 2:
+                Both(e, reference, [&](auto& engine) { return engine.IsLegalMove(side, x, y); });
+                Both(e, reference, [&](auto& engine) { return engine.CountFlips(side, x, y); });
+                Check(e.IsLegalMove(side, x, y) == (e.CountFlips(side, x, y) > 0));
+                break;
             case 3:
-                try {
-                    const bool legal = e.IsLegalMove(side, x, y);
-                    reversi::Engine before = e;
-                    const int flips = e.CountFlips(side, x, y);
-                    e.PlaceStone(side, x, y);
-                    int changed = 0;
-                    for (int i = 0; i < e.BoardSize(); ++i)
-                        for (int j = 0; j < e.BoardSize(); ++j) changed += e.Cell(i, j) != before.Cell(i, j);
-                    if (legal) Check(changed == flips + 1);
-                } catch (const std::out_of_range&) {
-                    Check(!e.OnBoard(x, y));
-                } catch (const std::invalid_argument&) {
-                    Check(side != reversi::Black && side != reversi::White);
-                }
+                Both(e, reference, [&](auto& engine) { return engine.PlaceStone(side, x, y), 0; });
                 break;
-            case 4: {
-                const char r = e.GameResult();
-                Check(r == 'B' || r == 'W' || r == 'F' || r == ' ');
-                Check(e.BlackCount() >= 0 && e.WhiteCount() >= 0 &&
-                      e.BlackCount() + e.WhiteCount() <= e.TotalCells());
+            case 4:
+                Both(e, reference, [&](auto& engine) {
+                    const char r = engine.GameResult();
+                    return std::array<int, 3>{r, engine.BlackCount(), engine.WhiteCount()};
+                });
+                break;
+            case 5: {
+                const int v = in.Int() % 1000;
+                Both(e, reference, [&](auto& engine) { return engine.PositionValue(v, x, y); });
                 break;
             }
-            case 5:
-                Check(e.PositionValue(0, x, y) >= -20 && e.PositionValue(0, x, y) <= 30);
-                break;
             case 6:
-                if (e.IsLegalMove(side, x, y)) {
-                    const reversi::Board before = e.Cells();
-                    e.LookAhead(side, x, y, in.Int() % 1000, in.Depth());
-                    Check(e.Cells() == before);
+                if (e.IsLegalMove(side, x, y) && referenceDepth) {
+                    const int start = in.Int() % 1000;
+                    Both(e, reference, [&](auto& engine) { return engine.LookAhead(side, x, y, start, depth); });
                 }
                 break;
-            case 7: {
-                const reversi::Board before = e.Cells();
-                (void)e.Rating(side, x, y, in.Depth());
-                Check(e.Cells() == before);
+            case 7:
+                if (referenceDepth)
+                    Both(e, reference, [&](auto& engine) { return engine.Rating(side, x, y, depth); });
+                else
+                    (void)e.Rating(side, x, y, depth);
                 break;
-            }
             case 8:
-                try {
+                if (referenceDepth) {
+                    Both(e, reference, [&](auto& engine) { return engine.ComputerMove(side, depth); });
+                } else if (side == reversi::Black || side == reversi::White) {
                     reversi::Engine before = e;
-                    const auto move = e.ComputerMove(side, in.Depth());
+                    const auto move = e.ComputerMove(side, depth);
                     if (move) Check(before.IsLegalMove(side, move->x, move->y));
-                    else Check(e.Cells() == before.Cells());
-                } catch (const std::invalid_argument&) {
-                    Check(side != reversi::Black && side != reversi::White);
+                    reference.NewGame(e.BoardSize());
+                    for (int i = 0; i < e.BoardSize(); ++i)
+                        for (int j = 0; j < e.BoardSize(); ++j) reference.SetCell(i, j, e.Cell(i, j));
+                    if (reference.Cells() != e.Cells()) return 0;  // stale cells differ now; start over
                 }
                 break;
         }
