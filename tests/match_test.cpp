@@ -8,23 +8,15 @@
 #include <memory>
 
 #include "engine/board.h"
+#include "match_support.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 
 using namespace reversi;
+using namespace reversi::testing;
 using namespace reversi::net;
 
 namespace {
-
-// Runs the event loop until `done` holds; false if it never does.
-bool SpinUntil(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // A board with the turn flow of the window: the side to move alternates
 // after every move or pass.
@@ -57,19 +49,6 @@ private:
     }
     int depth_;
 };
-
-Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
-    Engine e;
-    e.NewGame(size);
-    for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
-        e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
-    return e;
-}
-
-QByteArray Ints(std::initializer_list<std::int32_t> values) {
-    const Bytes b = Encode(std::span(values.begin(), values.size()));
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
 
 }  // namespace
 

@@ -24,8 +24,10 @@
 
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
+#include "match_support.h"
 
 using namespace reversi;
+using namespace reversi::testing;
 
 namespace {
 
@@ -46,15 +48,6 @@ int OpenDescriptors() {
         closedir(dir);
     }
     return count - 3;  // ".", ".." and the directory's own descriptor
-}
-
-bool SpinUntil(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // A peer of the load: a raw non-blocking socket that behaves in one of
@@ -95,14 +88,6 @@ bool Misbehave(int fd, Manner manner, std::mt19937& random) {
     return true;
 }
 
-Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
-    Engine e;
-    e.NewGame(size);
-    for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
-        e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
-    return e;
-}
-
 }  // namespace
 
 TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
@@ -139,7 +124,7 @@ TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
 
     std::vector<int> atOnce, stillOpen;
     for (int i = 0; i < AtOnce; ++i) atOnce.push_back(Connect(port));
-    SpinUntil([] { return false; }, 200);  // let the connections land
+    Spin(200);  // let the connections land
     int made = AtOnce;
     for (int fd : atOnce)
         if (Misbehave(fd, static_cast<Manner>(random() % 4), random)) stillOpen.push_back(fd);
@@ -147,7 +132,7 @@ TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
         for (int i = 0; i < InARow; ++i) {
             const int fd = Connect(port);
             ++made;
-            SpinUntil([] { return false; }, 2);
+            Spin(2);
             if (Misbehave(fd, static_cast<Manner>(random() % 4), random)) stillOpen.push_back(fd);
         }
     };

@@ -17,8 +17,10 @@
 #include "net/ServerSocket.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
+#include "match_support.h"
 
 using namespace reversi;
+using namespace reversi::testing;
 
 namespace {
 
@@ -34,28 +36,6 @@ protected:
     void ShowMessage(const QString& text) override { messages << text; }
     void ShowError(const QString& text) override { errors << text; }
 };
-
-bool SpinUntil(const std::function<bool()>& done, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QByteArray Ints(std::initializer_list<std::int32_t> values) {
-    const net::Bytes b = net::Encode(std::span(values.begin(), values.size()));
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
-    Engine e;
-    e.NewGame(size);
-    for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
-        e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
-    return e;
-}
 
 const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
 
