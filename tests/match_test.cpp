@@ -158,6 +158,7 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
         {"garbage", QByteArray("GET / HTTP/1.0\r\n\r\n"), false, QString::fromStdString(Describe(Fault::BadGreeting))},
         {"nothing at all", {}, false, status::Silent()},
         {"half a greeting", Ints({Magic}), false, status::Silent()},
+        {"silent mid-game", hello + Ints({2, 4}), false, status::Silent()},
         {"closes mid-game", hello + Ints({2, 4}), true, status::Dropped()},
         {"illegal move", hello + Ints({0, 0}), false, QString::fromStdString(Describe(Fault::IllegalMove))},
         {"too much", hello + Ints({2, 4, 2, 4, 2, 4}), false, QString::fromStdString(Describe(Fault::OutOfTurn))},
