@@ -21,6 +21,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
 #include "ui/Unit1.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ std::string Text(const Ratings& ratings) {
     for (const auto& r : ratings) text += Text(r.square) + "=" + std::to_string(r.rating) + " ";
     return text;
 }
-
-// The window with its message box replaced by a record and its clock
-// driven by nothing, so that only the test's own steps change it.
-class TestForm : public TForm1 {
-public:
-    TestForm() { disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer); }
-    QStringList messages;
-
-protected:
-    void ShowMessage(const QString& text) override { messages << text; }
-};
 
 // What the engine itself says of the position the window holds: every
 // square Rating rates, in scan order, and the square ComputerMove plays.
@@ -68,36 +58,8 @@ EngineView AskTheEngine(const reversi::Engine& engine, char side, int depth) {
     return view;
 }
 
-class Trace : public ::testing::Test {
+class Trace : public reversi::testing::WindowDriver {
 protected:
-    void SetUp() override {
-        form = std::make_unique<TestForm>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    QWindow* Handle() const { return form->windowHandle(); }
-    void Click(QWidget* w) {
-        QTest::mouseClick(Handle(), Qt::LeftButton, {}, w->mapTo(form.get(), w->rect().center()));
-    }
-    QPoint Middle(Square s) const {
-        const BoardPicture* p = form->Image1;
-        return {s.x * p->CellWidth() + p->CellWidth() / 2, s.y * p->CellHeight() + p->CellHeight() / 2};
-    }
-    void ClickSquare(Square s) {
-        QTest::mouseClick(Handle(), Qt::LeftButton, {}, form->Image1->mapTo(form.get(), Middle(s)));
-    }
-    void Type(QWidget* box, const QString& text) {
-        Click(box);
-        QTest::keyClick(Handle(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Handle(), Qt::Key_Backspace);
-        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, Handle(), Qt::Key_unknown, QString(c), {});
-    }
-    void NewBoard(int size) {
-        Type(form->SpinEdit1, QString::number(size));
-        Click(form->Button1);
-    }
     // Puts `engine`'s position on the window's board, as a test sets one up.
     void SetUpPosition(const reversi::Engine& engine) {
         form->Engine() = engine;
@@ -121,7 +83,6 @@ protected:
         EXPECT_EQ(form->Engine().Cells(), before) << "the trace changed the game";
     }
 
-    std::unique_ptr<TestForm> form;
 };
 
 // The computer playing itself from the opening for `plies` plies.

@@ -19,6 +19,7 @@
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
+#include "window_driver.h"
 
 // Failure messages show captions as text.
 void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }
@@ -26,21 +27,6 @@ void PrintTo(const QStringList& list, std::ostream* out) { *out << '"' << list.j
 std::ostream& operator<<(std::ostream& out, const QString& s) { return out << s.toStdString(); }
 
 namespace {
-
-// The window with its message box replaced by a record, every caption it
-// shows recorded in order, and its clock driven by the test alone.
-class TestForm : public TForm1 {
-public:
-    TestForm() {
-        disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { captions << title; });
-    }
-    QStringList messages;
-    QStringList captions;
-
-protected:
-    void ShowMessage(const QString& text) override { messages << text; }
-};
 
 // Row by row, top to bottom: what the engine holds.
 std::string Cells(const reversi::Engine& engine) {
@@ -52,40 +38,8 @@ std::string Cells(const reversi::Engine& engine) {
     return cells;
 }
 
-class Window : public ::testing::Test {
+class Window : public reversi::testing::WindowDriver {
 protected:
-    void SetUp() override {
-        form = std::make_unique<TestForm>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    QWindow* Handle() const { return form->windowHandle(); }
-    QPoint InWindow(QWidget* w, QPoint p) const { return w->mapTo(form.get(), p); }
-
-    void ClickPicture(QPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(Handle(), button, {}, InWindow(form->Image1, pixel));
-    }
-    QPoint Middle(int x, int y) const {
-        const BoardPicture* p = form->Image1;
-        return {x * p->CellWidth() + p->CellWidth() / 2, y * p->CellHeight() + p->CellHeight() / 2};
-    }
-    void ClickSquare(int x, int y, Qt::MouseButton button = Qt::LeftButton) { ClickPicture(Middle(x, y), button); }
-    void Click(QWidget* w) { QTest::mouseClick(Handle(), Qt::LeftButton, {}, InWindow(w, w->rect().center())); }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Handle(), key, modifiers); }
-    // Clicks into a box and types over its text, as a player does.
-    void Type(QWidget* box, const QString& text) {
-        Click(box);
-        Key(Qt::Key_A, Qt::ControlModifier);
-        Key(Qt::Key_Backspace);
-        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, Handle(), Qt::Key_unknown, QString(c), {});
-    }
-    void NewBoard(int size) {
-        Type(form->SpinEdit1, QString::number(size));
-        Click(form->Button1);
-        form->captions.clear();
-    }
     void Tick(int times) {
         for (int i = 0; i < times; ++i) form->Timer1Timer();
     }
@@ -104,7 +58,6 @@ protected:
         return cells;
     }
 
-    std::unique_ptr<TestForm> form;
 };
 
 // ---- the window at start-up ----
