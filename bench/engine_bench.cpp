@@ -29,8 +29,8 @@ using reversi::Opponent;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Measure {
-    double seconds = 0;      // per piece of work
-    double worstMove = 0;    // seconds, for whole games
+    double seconds = 0;    // per piece of work
+    double worstMove = 0;  // seconds, for whole games
 };
 // Keyed by what was measured ("ComputerMove 20/10") and then by engine.
 std::map<std::string, std::map<std::string, Measure>> results;
@@ -97,8 +97,8 @@ void Register() {
         for (const int depth : {0, 1, 10, 99}) {
             const std::string suffix = "/" + std::to_string(size) + "/" + std::to_string(depth);
             const auto unit = size == 20 && depth > 0 ? benchmark::kMillisecond : benchmark::kMicrosecond;
-            benchmark::RegisterBenchmark(("ComputerMove/oracle" + suffix).c_str(), ComputerMove<reversi::oracle::Engine>,
-                                         "oracle", size, depth)
+            benchmark::RegisterBenchmark(("ComputerMove/oracle" + suffix).c_str(),
+                                         ComputerMove<reversi::oracle::Engine>, "oracle", size, depth)
                 ->UseRealTime()
                 ->Unit(unit);
             benchmark::RegisterBenchmark(("ComputerMove/fast" + suffix).c_str(), ComputerMove<reversi::Engine>, "fast",
@@ -125,9 +125,12 @@ void Register() {
 
 std::string Duration(double seconds) {
     char text[32];
-    if (seconds >= 1) std::snprintf(text, sizeof text, "%.2f s", seconds);
-    else if (seconds >= 1e-3) std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
-    else std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+    if (seconds >= 1)
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
     return text;
 }
 
@@ -138,9 +141,10 @@ void Summary() {
         const auto fast = engines.find("fast");
         if (oracle == engines.end() || fast == engines.end() || fast->second.seconds <= 0) continue;
         if (!header)
-            std::printf("\nThe engine against the straightforward reference, same work, same run:\n"
-                        "  %-24s %12s %12s %9s\n",
-                        "work", "reference", "engine", "speed-up");
+            std::printf(
+                "\nThe engine against the straightforward reference, same work, same run:\n"
+                "  %-24s %12s %12s %9s\n",
+                "work", "reference", "engine", "speed-up");
         header = true;
         std::printf("  %-24s %12s %12s %8.1fx\n", work.c_str(), Duration(oracle->second.seconds).c_str(),
                     Duration(fast->second.seconds).c_str(), oracle->second.seconds / fast->second.seconds);

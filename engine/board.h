@@ -31,9 +31,7 @@ struct Step {
 };
 
 // The eight directions along which stones are captured, in scan order.
-inline constexpr std::array<Step, 8> Directions{{
-    {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1},
-}};
+inline constexpr std::array<Step, 8> Directions{{{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 struct Square {
     int x;
@@ -55,9 +53,7 @@ public:
 
     int BoardSize() const { return boardSize_; }
     int TotalCells() const { return totalCells_; }
-    bool OnBoard(int x, int y) const {
-        return x >= 0 && x < boardSize_ && y >= 0 && y < boardSize_;
-    }
+    bool OnBoard(int x, int y) const { return x >= 0 && x < boardSize_ && y >= 0 && y < boardSize_; }
 
     // The cell of a square in play; throws std::out_of_range off the board.
     char Cell(int x, int y) const;

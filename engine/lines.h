@@ -198,8 +198,10 @@ struct Rules {
     template <bool Mine>
     static std::pair<Word, Word> OwnAndOpp(const Position& position, int w) {
         const Word theirs = position.occupied[w] ^ position.mine[w];
-        if constexpr (Mine) return {position.mine[w], theirs};
-        else return {theirs, position.mine[w]};
+        if constexpr (Mine)
+            return {position.mine[w], theirs};
+        else
+            return {theirs, position.mine[w]};
     }
 
     // The length of the run of set bits just below bit b.
@@ -386,8 +388,8 @@ struct Rules {
         long long total = start;
         int passesInARow = 0;
         for (long long ply = 0; ply < plies && passesInARow < 2; ++ply) {
-            const bool moved = ply % 2 == 0 ? GreedyPly<false>(position, flips, total)
-                                            : GreedyPly<true>(position, flips, total);
+            const bool moved =
+                ply % 2 == 0 ? GreedyPly<false>(position, flips, total) : GreedyPly<true>(position, flips, total);
             passesInARow = moved ? 0 : passesInARow + 1;
         }
         return total;
@@ -398,23 +400,23 @@ struct Rules {
 template <class F>
 decltype(auto) WithSize(int n, F&& f) {
     switch (n) {
-    case 4: return f(std::integral_constant<int, 4>{});
-    case 5: return f(std::integral_constant<int, 5>{});
-    case 6: return f(std::integral_constant<int, 6>{});
-    case 7: return f(std::integral_constant<int, 7>{});
-    case 8: return f(std::integral_constant<int, 8>{});
-    case 9: return f(std::integral_constant<int, 9>{});
-    case 10: return f(std::integral_constant<int, 10>{});
-    case 11: return f(std::integral_constant<int, 11>{});
-    case 12: return f(std::integral_constant<int, 12>{});
-    case 13: return f(std::integral_constant<int, 13>{});
-    case 14: return f(std::integral_constant<int, 14>{});
-    case 15: return f(std::integral_constant<int, 15>{});
-    case 16: return f(std::integral_constant<int, 16>{});
-    case 17: return f(std::integral_constant<int, 17>{});
-    case 18: return f(std::integral_constant<int, 18>{});
-    case 19: return f(std::integral_constant<int, 19>{});
-    case 20: return f(std::integral_constant<int, 20>{});
+        case 4: return f(std::integral_constant<int, 4>{});
+        case 5: return f(std::integral_constant<int, 5>{});
+        case 6: return f(std::integral_constant<int, 6>{});
+        case 7: return f(std::integral_constant<int, 7>{});
+        case 8: return f(std::integral_constant<int, 8>{});
+        case 9: return f(std::integral_constant<int, 9>{});
+        case 10: return f(std::integral_constant<int, 10>{});
+        case 11: return f(std::integral_constant<int, 11>{});
+        case 12: return f(std::integral_constant<int, 12>{});
+        case 13: return f(std::integral_constant<int, 13>{});
+        case 14: return f(std::integral_constant<int, 14>{});
+        case 15: return f(std::integral_constant<int, 15>{});
+        case 16: return f(std::integral_constant<int, 16>{});
+        case 17: return f(std::integral_constant<int, 17>{});
+        case 18: return f(std::integral_constant<int, 18>{});
+        case 19: return f(std::integral_constant<int, 19>{});
+        case 20: return f(std::integral_constant<int, 20>{});
     }
     throw std::logic_error("no game has been set up");
 }

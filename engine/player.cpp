@@ -59,8 +59,8 @@ int Engine::LookAhead(char side, int x, int y, int start, int depth) {
         using R = detail::Rules<n>;
         // Wide arithmetic, then the int's wrap-around, so that no start is
         // undefined.
-        return static_cast<int>(R::LookAhead(R::Read(board_, side), R::Square(x, y), start,
-                                             detail::LookAheadPlies(totalCells_, depth)));
+        return static_cast<int>(
+            R::LookAhead(R::Read(board_, side), R::Square(x, y), start, detail::LookAheadPlies(totalCells_, depth)));
     });
 }
 

@@ -90,19 +90,14 @@ void Match::Consume(const QByteArray& bytes) {
     Event step = session_->Receive(std::span(data, static_cast<std::size_t>(bytes.size())));
     while (step.kind != Event::Nothing) {
         switch (step.kind) {
-            case Event::Failed:
-                End(status::Aborted(QString::fromStdString(Describe(step.fault))));
-                return;
+            case Event::Failed: End(status::Aborted(QString::fromStdString(Describe(step.fault)))); return;
             case Event::Started:
                 if (session_->IsServer()) Send(session_->Welcome());
                 table_.BeginMatchGame(session_->Size());
                 table_.ShowMatchStatus(status::Started(session_->OurSide()));
                 break;
-            case Event::PeerMoved:
-                session_->Played(table_.PlayPeerMove(step.move));
-                break;
-            case Event::Nothing:
-                break;
+            case Event::PeerMoved: session_->Played(table_.PlayPeerMove(step.move)); break;
+            case Event::Nothing: break;
         }
         // Whatever a peer sends after the last move is of no interest.
         if (session_->Over()) break;

@@ -34,13 +34,13 @@ enum class Role { Server, Client };
 // Why a conversation was broken off; each has a message for the player.
 enum class Fault {
     None,
-    BadGreeting,    // wrong magic or version
-    BadSize,        // welcome names a size outside 4 to 20
-    BadSide,        // welcome names a side that is not 'B' or 'W'
-    OffBoard,       // a square outside the board in play
-    IllegalMove,    // a square where the peer's side may not play
-    FalsePass,      // a pass while the peer has a legal square
-    OutOfTurn,      // bytes while it is not the peer's turn, or after the end
+    BadGreeting,  // wrong magic or version
+    BadSize,      // welcome names a size outside 4 to 20
+    BadSide,      // welcome names a side that is not 'B' or 'W'
+    OffBoard,     // a square outside the board in play
+    IllegalMove,  // a square where the peer's side may not play
+    FalsePass,    // a pass while the peer has a legal square
+    OutOfTurn,    // bytes while it is not the peer's turn, or after the end
 };
 
 // The player's message for a fault, in Traditional Chinese.

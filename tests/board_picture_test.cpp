@@ -152,9 +152,7 @@ struct HitCase {
     int x, y;
 };
 
-void PrintTo(const HitCase& c, std::ostream* out) {
-    *out << "size " << c.size << " pixel " << c.px << "," << c.py;
-}
+void PrintTo(const HitCase& c, std::ostream* out) { *out << "size " << c.size << " pixel " << c.px << "," << c.py; }
 
 class HitTest : public ::testing::TestWithParam<HitCase> {};
 

@@ -89,7 +89,8 @@ void ExpectSameRules(Pair& p, Dice& dice) {
     for (const char side : {Black, White}) {
         for (int x = -1; x <= n; ++x)
             for (int y = -1; y <= n; ++y) {
-                ASSERT_EQ(p.fast.IsLegalMove(side, x, y), p.slow.IsLegalMove(side, x, y)) << side << " " << x << "," << y;
+                ASSERT_EQ(p.fast.IsLegalMove(side, x, y), p.slow.IsLegalMove(side, x, y))
+                    << side << " " << x << "," << y;
                 ASSERT_EQ(p.fast.CountFlips(side, x, y), p.slow.CountFlips(side, x, y)) << side << " " << x << "," << y;
             }
         for (const int far : FarAway) {
@@ -201,8 +202,8 @@ TEST_P(Differential, CountsTheSameLeavesFromMidGame) {
     for (int ply = 0; p.slow.GameResult() == GoesOn; ++ply) {
         if (ply % std::max(1, size * size / 6) == 1) {
             for (const char mover : {Black, White}) {
-                ASSERT_EQ(Perft(p.fast, mover, depth), oracle::Perft(p.slow, mover, depth))
-                    << Describe(p.slow) << "\n" << mover << " to move";
+                ASSERT_EQ(Perft(p.fast, mover, depth), oracle::Perft(p.slow, mover, depth)) << Describe(p.slow) << "\n"
+                                                                                            << mover << " to move";
             }
         }
         const std::vector<Square> legal = LegalSquares(p.slow, side);

@@ -27,7 +27,9 @@ inline bool SpinUntil(const std::function<bool()>& done, int ms = 20000) {
 }
 
 // Runs the event loop for a while, whatever happens.
-inline void Spin(int ms) { SpinUntil([] { return false; }, ms); }
+inline void Spin(int ms) {
+    SpinUntil([] { return false; }, ms);
+}
 
 inline QByteArray Ints(std::initializer_list<std::int32_t> values) {
     const net::Bytes b = net::Encode(std::span(values.begin(), values.size()));

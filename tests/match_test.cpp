@@ -115,7 +115,10 @@ TEST(ServerSocket, APortInUseFailsInBindAndTheNextTryWorks) {
 }
 
 TEST(Match, TwoProgramsPlayTheGameTheEnginePlaysAlone) {
-    struct Case { int size, serverDepth, clientDepth; char serverSide; };
+    struct Case {
+        int size, serverDepth, clientDepth;
+        char serverSide;
+    };
     for (const Case c : {Case{8, 0, 2, White}, Case{6, 3, 1, Black}, Case{12, 1, 0, White}}) {
         SCOPED_TRACE(c.size);
         Table serverTable(c.serverDepth), clientTable(c.clientDepth);
@@ -172,9 +175,8 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
         match.SetPatience(300);
         ServerSocket server;
         server.Open(0);
-        QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
-            match.Serve(connection->Release(), {}, 8, White);
-        });
+        QObject::connect(&server, &ServerSocket::ClientConnect,
+                         [&](ClientConnection* connection) { match.Serve(connection->Release(), {}, 8, White); });
         bool done = false;
         QObject::connect(&match, &Match::Finished, [&] { done = true; });
         QTcpSocket peer;

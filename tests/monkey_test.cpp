@@ -54,17 +54,45 @@ protected:
 const QString Title = QStringLiteral("黑白棋");
 const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
 // Groups: 1 the turn or the verdict, 2 and 3 the counts, 5 the seconds.
-const QRegularExpression TurnCaption(QRegularExpression::anchoredPattern(
-    QStringLiteral("(黑下|白下)  黑子：(0|[1-9][0-9]*)  白子：(0|[1-9][0-9]*)"
-                   "(  剩餘秒數：([1-9][0-9]*)|  時間到)?")));
+const QRegularExpression TurnCaption(
+    QRegularExpression::anchoredPattern(QStringLiteral("(黑下|白下)  黑子：(0|[1-9][0-9]*)  白子：(0|[1-9][0-9]*)"
+                                                       "(  剩餘秒數：([1-9][0-9]*)|  時間到)?")));
 const QRegularExpression ResultCaption(QRegularExpression::anchoredPattern(
     QStringLiteral("(黑勝|白勝|平手)  黑子：(0|[1-9][0-9]*)  白子：(0|[1-9][0-9]*)")));
 
 // Text for the boxes: numbers in and out of range, signs alone, digits of
 // other scripts, the side names, blanks, and text no box expects.
 const std::vector<QString> Garbage = {
-    "", "x", "-", "+", "0", "-0", "00", "99", "-9", "3", "4", "20", "21", "7", "７", "٣", " ", " 5", "1e", "\t",
-    "黑", "白", "黑白", "白 ", "😀", "é", "0x10", "2147483648", "-2147483649", QString(300, QChar('9')),
+    "",
+    "x",
+    "-",
+    "+",
+    "0",
+    "-0",
+    "00",
+    "99",
+    "-9",
+    "3",
+    "4",
+    "20",
+    "21",
+    "7",
+    "７",
+    "٣",
+    " ",
+    " 5",
+    "1e",
+    "\t",
+    "黑",
+    "白",
+    "黑白",
+    "白 ",
+    "😀",
+    "é",
+    "0x10",
+    "2147483648",
+    "-2147483649",
+    QString(300, QChar('9')),
     QStringLiteral("黑白棋").repeated(40),
 };
 
@@ -125,9 +153,9 @@ public:
     int Sent() const { return sent_; }
     std::string Summary() const {
         return std::to_string(sent_) + " events (" + std::to_string(mouse_) + " mouse, " + std::to_string(keys_) +
-               " key, " + std::to_string(ticks_) + " clock ticks); " + std::to_string(moves_) +
-               " moves reported, " + std::to_string(form_.refusals) + " clicks refused, " +
-               std::to_string(results_) + " results shown, " + std::to_string(timeUps_) + " times up shown";
+               " key, " + std::to_string(ticks_) + " clock ticks); " + std::to_string(moves_) + " moves reported, " +
+               std::to_string(form_.refusals) + " clicks refused, " + std::to_string(results_) + " results shown, " +
+               std::to_string(timeUps_) + " times up shown";
     }
     std::string Replay() const {
         return "MONKEY_SEED=" + std::to_string(seed_) + " MONKEY_EVENTS=" + std::to_string(events_);
@@ -151,18 +179,30 @@ private:
     // chosen by weight.
     void Act() {
         const int roll = Below(100);
-        if (roll < 32) ClickBoard();
-        else if (roll < 42) ClickAnywhere();
-        else if (roll < 48) NewBoard();
-        else if (roll < 50) ClickControl(form_.Button1, "Button1");
-        else if (roll < 56) ClickControl(form_.Button2, "Button2");
-        else if (roll < 60) ClickControl(form_.Button3, "Button3");
-        else if (roll < 62) ClickControl(form_.CheckBox1, "CheckBox1");
-        else if (roll < 71) TypeIntoABox();
-        else if (roll < 78) ChangeSide();
-        else if (roll < 90) PressAKey();
-        else if (roll < 93) ClickArrow();
-        else Ticks();
+        if (roll < 32)
+            ClickBoard();
+        else if (roll < 42)
+            ClickAnywhere();
+        else if (roll < 48)
+            NewBoard();
+        else if (roll < 50)
+            ClickControl(form_.Button1, "Button1");
+        else if (roll < 56)
+            ClickControl(form_.Button2, "Button2");
+        else if (roll < 60)
+            ClickControl(form_.Button3, "Button3");
+        else if (roll < 62)
+            ClickControl(form_.CheckBox1, "CheckBox1");
+        else if (roll < 71)
+            TypeIntoABox();
+        else if (roll < 78)
+            ChangeSide();
+        else if (roll < 90)
+            PressAKey();
+        else if (roll < 93)
+            ClickArrow();
+        else
+            Ticks();
     }
 
     // A click or double click on the picture: half of them on a square
@@ -184,8 +224,10 @@ private:
             }
         }
         const QPoint at = picture->mapTo(&form_, pixel);
-        if (Chance(10)) DoubleClick(at, AnyButton());
-        else Click(at, AnyButton());
+        if (Chance(10))
+            DoubleClick(at, AnyButton());
+        else
+            Click(at, AnyButton());
     }
 
     // Anywhere in the window, labels and gaps included, but never on the
@@ -210,10 +252,10 @@ private:
 
     void TypeIntoABox() {
         switch (Below(4)) {
-        case 0: Type(form_.SpinEdit1, "SpinEdit1", Pick(Garbage)); break;
-        case 1: Type(form_.SpinEdit2, "SpinEdit2", DepthText()); break;
-        case 2: Type(form_.ComboBox1->lineEdit(), "ComboBox1", Pick(Garbage)); break;
-        default: Type(form_.Edit1, "Edit1", Pick(Garbage)); break;
+            case 0: Type(form_.SpinEdit1, "SpinEdit1", Pick(Garbage)); break;
+            case 1: Type(form_.SpinEdit2, "SpinEdit2", DepthText()); break;
+            case 2: Type(form_.ComboBox1->lineEdit(), "ComboBox1", Pick(Garbage)); break;
+            default: Type(form_.Edit1, "Edit1", Pick(Garbage)); break;
         }
     }
 
@@ -261,20 +303,38 @@ private:
             Qt::KeyboardModifiers modifiers;
         };
         static const std::vector<Stroke> strokes = {
-            {Qt::Key_Tab, {}},          {Qt::Key_Tab, {}},        {Qt::Key_Backtab, Qt::ShiftModifier},
-            {Qt::Key_Up, {}},           {Qt::Key_Down, {}},       {Qt::Key_Left, {}},
-            {Qt::Key_Right, {}},        {Qt::Key_Home, {}},       {Qt::Key_End, {}},
-            {Qt::Key_PageUp, {}},       {Qt::Key_PageDown, {}},   {Qt::Key_Backspace, {}},
-            {Qt::Key_Delete, {}},       {Qt::Key_Return, {}},     {Qt::Key_Enter, {}},
-            {Qt::Key_Escape, {}},       {Qt::Key_Space, {}},      {Qt::Key_F4, {}},
-            {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
-            {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Down, Qt::AltModifier},
+            {Qt::Key_Tab, {}},
+            {Qt::Key_Tab, {}},
+            {Qt::Key_Backtab, Qt::ShiftModifier},
+            {Qt::Key_Up, {}},
+            {Qt::Key_Down, {}},
+            {Qt::Key_Left, {}},
+            {Qt::Key_Right, {}},
+            {Qt::Key_Home, {}},
+            {Qt::Key_End, {}},
+            {Qt::Key_PageUp, {}},
+            {Qt::Key_PageDown, {}},
+            {Qt::Key_Backspace, {}},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Return, {}},
+            {Qt::Key_Enter, {}},
+            {Qt::Key_Escape, {}},
+            {Qt::Key_Space, {}},
+            {Qt::Key_F4, {}},
+            {Qt::Key_A, Qt::ControlModifier},
+            {Qt::Key_C, Qt::ControlModifier},
+            {Qt::Key_X, Qt::ControlModifier},
+            {Qt::Key_V, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Down, Qt::AltModifier},
         };
         const Stroke& s = Pick(strokes);
         const QWidget* focus = QApplication::focusWidget();
         if (s.key == Qt::Key_Space && (focus == form_.Button4 || focus == form_.Button5)) return;
-        if (Chance(15)) TypeText(Pick(Garbage).left(3));
-        else Key(s.key, s.modifiers);
+        if (Chance(15))
+            TypeText(Pick(Garbage).left(3));
+        else
+            Key(s.key, s.modifiers);
     }
 
     // The arrow buttons of the spin boxes, which take no focus.
@@ -303,7 +363,8 @@ private:
             Key(Qt::Key_A, Qt::ControlModifier);
             Key(Qt::Key_Backspace);
         }
-        if (text.size() > 8 && Chance(50)) TypeText(text);
+        if (text.size() > 8 && Chance(50))
+            TypeText(text);
         else
             for (char32_t c : text.toUcs4()) TypeText(QString::fromUcs4(&c, 1));
     }

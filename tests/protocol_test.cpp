@@ -9,9 +9,7 @@ using namespace reversi;
 using namespace reversi::net;
 
 namespace {
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-    return Encode(std::span(values.begin(), values.size()));
-}
+Bytes Ints(std::initializer_list<std::int32_t> values) { return Encode(std::span(values.begin(), values.size())); }
 
 // One side of a match on its own engine, as the window would run it.
 struct Side {

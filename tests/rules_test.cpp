@@ -11,7 +11,9 @@ using reversi::testing::FromRows;
 using reversi::testing::Rows;
 
 TEST(NewGame, PutsTheFourCentreStones) {
-    struct Case { int size, m; };
+    struct Case {
+        int size, m;
+    };
     for (const Case c : {Case{4, 1}, Case{5, 1}, Case{6, 2}, Case{8, 3}, Case{20, 9}}) {
         SCOPED_TRACE(c.size);
         Engine e;
@@ -117,12 +119,27 @@ TEST(Legality, RefusesWhatCapturesNothing) {
         ".WB.",
         "....",
     });
-    struct Case { int x, y; bool legal; int flips; };
+    struct Case {
+        int x, y;
+        bool legal;
+        int flips;
+    };
     const Case cases[] = {
-        {3, 1, true, 1}, {0, 2, true, 1}, {2, 0, true, 1}, {1, 3, true, 1}, {1, 0, false, 0},
-        {3, 2, false, 0}, {0, 0, false, 0}, {1, 1, false, 0},  // occupied
-        {-1, 0, false, 0}, {0, -1, false, 0}, {4, 1, false, 0}, {1, 4, false, 0},
-        {8, 8, false, 0}, {1000000, 2, false, 0}, {-2147483647, 0, false, 0},
+        {3, 1, true, 1},
+        {0, 2, true, 1},
+        {2, 0, true, 1},
+        {1, 3, true, 1},
+        {1, 0, false, 0},
+        {3, 2, false, 0},
+        {0, 0, false, 0},
+        {1, 1, false, 0},  // occupied
+        {-1, 0, false, 0},
+        {0, -1, false, 0},
+        {4, 1, false, 0},
+        {1, 4, false, 0},
+        {8, 8, false, 0},
+        {1000000, 2, false, 0},
+        {-2147483647, 0, false, 0},
     };
     for (const Case c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -175,8 +192,7 @@ TEST(GameResult, GivesEachVerdict) {
     const Case cases[] = {
         {"opening", {"......", "......", "..BW..", "..WB..", "......", "......"}, GoesOn, 2, 2},
         {"full, equal", std::vector<std::string>(8, full8), Draw, 32, 32},
-        {"full, black by two",
-         {"BBBBBWWW", full8, full8, full8, full8, full8, full8, full8}, Black, 33, 31},
+        {"full, black by two", {"BBBBBWWW", full8, full8, full8, full8, full8, full8, full8}, Black, 33, 31},
         {"white wipes out black", {"WW..", "W...", "....", "..WW"}, White, 0, 5},
         {"black wipes out, board full", {"BBBB", "BBBB", "BBBB", "BBBB"}, Black, 16, 0},
         {"nobody can move, equal", {"B..W", "....", "....", "W..B"}, Draw, 2, 2},

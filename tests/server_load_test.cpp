@@ -73,17 +73,14 @@ bool Misbehave(int fd, Manner manner, std::mt19937& random) {
             (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             return true;
         }
-        case Manner::HalfOpen:
-            return true;  // stays connected and says nothing until the end
+        case Manner::HalfOpen: return true;  // stays connected and says nothing until the end
         case Manner::Abrupt: {
             const linger reset{1, 0};  // close with a reset, not a goodbye
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
             ::close(fd);
             return false;
         }
-        case Manner::Polite:
-            ::close(fd);
-            return false;
+        case Manner::Polite: ::close(fd); return false;
     }
     return true;
 }
@@ -158,8 +155,8 @@ TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
     const int after = OpenDescriptors();
     EXPECT_TRUE(returned) << "descriptors before " << before << ", after " << after;
     for (const QString& e : server.errors) EXPECT_TRUE(e.endsWith(QStringLiteral("on API 'recv'"))) << e.toStdString();
-    std::printf("load: %d connections, descriptors before %d after %d, %d heartbeats, longest gap %lld ms, "
-                "%lld recv errors shown\n",
-                made, before, after, ticks, static_cast<long long>(longestGap),
-                static_cast<long long>(server.errors.size()));
+    std::printf(
+        "load: %d connections, descriptors before %d after %d, %d heartbeats, longest gap %lld ms, "
+        "%lld recv errors shown\n",
+        made, before, after, ticks, static_cast<long long>(longestGap), static_cast<long long>(server.errors.size()));
 }

@@ -82,7 +82,6 @@ protected:
         EXPECT_EQ(Text(trace.Best()), Text(engine.choice));
         EXPECT_EQ(form->Engine().Cells(), before) << "the trace changed the game";
     }
-
 };
 
 // The computer playing itself from the opening for `plies` plies.

@@ -49,7 +49,11 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
     EXPECT_EQ(form.windowTitle(), ServerReady);
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("白"));
 
-    struct Case { const char* name; bool closes; const char* shows; };
+    struct Case {
+        const char* name;
+        bool closes;
+        const char* shows;
+    };
     for (const Case c : {Case{"silent peer", false, "-1"}, Case{"peer that closed at once", true, "0"}}) {
         SCOPED_TRACE(c.name);
         form.Edit1->clear();
@@ -182,6 +186,7 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     form.Edit1->setText(QStringLiteral("127.0.0.1"));
     form.Button5Click();
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
-    EXPECT_TRUE(form.Label5->text().startsWith(QStringLiteral("無法連線到 127.0.0.1："))) << form.Label5->text().toStdString();
+    EXPECT_TRUE(form.Label5->text().startsWith(QStringLiteral("無法連線到 127.0.0.1：")))
+        << form.Label5->text().toStdString();
     EXPECT_TRUE(form.Button5->isEnabled());
 }

@@ -57,7 +57,6 @@ protected:
         }
         return cells;
     }
-
 };
 
 // ---- the window at start-up ----
@@ -95,19 +94,27 @@ TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
         EXPECT_EQ(w->parentWidget(), form.get());
         EXPECT_EQ(w->geometry(), c.geometry);
         QString text;
-        if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text();
-        else if (auto* combo = qobject_cast<QComboBox*>(w)) text = combo->currentText();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            text = edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            text = combo->currentText();
         EXPECT_EQ(text, QString::fromUtf8(c.text));
         if (!c.family) continue;
         EXPECT_EQ(w->font().family(), QString::fromUtf8(c.family));
-        if (c.pixels) EXPECT_EQ(w->font().pixelSize(), c.pixels);
-        else EXPECT_EQ(w->font().pointSize(), 8);
+        if (c.pixels)
+            EXPECT_EQ(w->font().pixelSize(), c.pixels);
+        else
+            EXPECT_EQ(w->font().pointSize(), 8);
         // The Ming family must come out as the Ming face installed for it.
         const QString resolved = QFontInfo(w->font()).family();
-        if (QString::fromUtf8(c.family) == "細明體") EXPECT_TRUE(resolved.startsWith("AR PL UMing")) << resolved;
-        else EXPECT_FALSE(resolved.startsWith("AR PL UMing")) << resolved;
+        if (QString::fromUtf8(c.family) == "細明體")
+            EXPECT_TRUE(resolved.startsWith("AR PL UMing")) << resolved;
+        else
+            EXPECT_FALSE(resolved.startsWith("AR PL UMing")) << resolved;
     }
 }
 
@@ -128,7 +135,8 @@ TEST_F(Window, NoTextIsDrawnAsEmptyBoxes) {
         layout.createLine();
         layout.endLayout();
         for (const QGlyphRun& run : layout.glyphRuns())
-            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << text << " in " << run.rawFont().familyName();
+            for (quint32 glyph : run.glyphIndexes())
+                EXPECT_NE(glyph, 0u) << text << " in " << run.rawFont().familyName();
     }
 }
 
@@ -149,8 +157,8 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
 }
 
 TEST_F(Window, TabVisitsTheControlsInOrderAndSkipsLabelsAndPicture) {
-    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2", "Button3",
-                               "Button4", "Button5", "Edit1", "CheckBox1"};
+    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",
+                               "Button3", "Button4",   "Button5",   "Edit1",     "CheckBox1"};
     auto owner = [&](QWidget* w) {
         for (; w; w = w->parentWidget())
             if (names.contains(w->objectName())) return w->objectName();
@@ -169,7 +177,8 @@ TEST_F(Window, TabVisitsTheControlsInOrderAndSkipsLabelsAndPicture) {
 
 TEST_F(Window, ClickPlaysTheMoveAndTheComputerAnswers) {
     ClickSquare(1, 3);
-    EXPECT_EQ(form->captions, QStringList({"白下  黑子：4  白子：1  剩餘秒數：30", "黑下  黑子：3  白子：3  剩餘秒數：30"}));
+    EXPECT_EQ(form->captions,
+              QStringList({"白下  黑子：4  白子：1  剩餘秒數：30", "黑下  黑子：3  白子：3  剩餘秒數：30"}));
     // Black took (2, 3); white answered on (1, 2), taking (2, 2).
     EXPECT_EQ(Cells(form->Engine()), "      /      / WWW  / BBB  /      /      /");
     EXPECT_EQ(Picture(), Cells(form->Engine()));

@@ -56,9 +56,12 @@ void BoardPicture::DrawStones(const reversi::Engine& engine) {
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y) {
             const char cell = engine.Cell(x, y);
-            if (cell == reversi::White) canvas.Brush = White;
-            else if (cell == reversi::Black) canvas.Brush = Black;
-            else continue;
+            if (cell == reversi::White)
+                canvas.Brush = White;
+            else if (cell == reversi::Black)
+                canvas.Brush = Black;
+            else
+                continue;
             canvas.Ellipse(x * cellWidth_ + 2, y * cellHeight_ + 2, (x + 1) * cellWidth_ - 2,
                            (y + 1) * cellHeight_ - 2);
         }

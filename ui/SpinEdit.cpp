@@ -50,22 +50,16 @@ void SpinEdit::StepBy(int steps) { SetValue(Value() + steps); }
 
 void SpinEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Up:
-        StepBy(1);
-        break;
-    case Qt::Key_Down:
-        StepBy(-1);
-        break;
-    default:
-        QLineEdit::keyPressEvent(event);
+        case Qt::Key_Up: StepBy(1); break;
+        case Qt::Key_Down: StepBy(-1); break;
+        default: QLineEdit::keyPressEvent(event);
     }
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     // Only a move of the focus to another control counts: switching to
     // another window or opening a menu leaves the typed text alone.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        SetValue(Value());
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SetValue(Value());
     QLineEdit::focusOutEvent(event);
 }
 

@@ -39,8 +39,8 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
     return control;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                        int left, int top, int width, int height) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QFont& font, int left, int top,
+                        int width, int height) {
     auto* button = Place(new QPushButton(text, parent), name, left, top, width, height);
     button->setFont(font);
     // A click takes the focus, so a spin box being edited gives up its
@@ -50,8 +50,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int pixels, int left, int top,
-                  int width, int height) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int pixels, int left, int top, int width,
+                  int height) {
     auto* label = Place(new QLabel(text, parent), name, left, top, width, height);
     label->setFont(PixelFont(MingFamily, pixels));
     label->setFocusPolicy(Qt::NoFocus);
@@ -155,9 +155,7 @@ void TForm1::DrawGrid() { Image1->DrawGrid(engine_.BoardSize()); }
 
 void TForm1::DrawStones() { Image1->DrawStones(engine_); }
 
-char TForm1::SideToMove() const {
-    return ComboBox1->currentText() == WhiteText ? reversi::White : reversi::Black;
-}
+char TForm1::SideToMove() const { return ComboBox1->currentText() == WhiteText ? reversi::White : reversi::Black; }
 
 int TForm1::ThinkingDepth() const {
     // Read as it stands: a depth typed but not yet pulled into range still
@@ -327,10 +325,10 @@ void TForm1::MatchFinished() {
 }
 
 void TForm1::LockGameControls(bool locked) {
-    for (QWidget* control : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
-                             static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button4),
-                             static_cast<QWidget*>(Button5), static_cast<QWidget*>(ComboBox1),
-                             static_cast<QWidget*>(SpinEdit1)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
+          static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button5), static_cast<QWidget*>(ComboBox1),
+          static_cast<QWidget*>(SpinEdit1)})
         control->setEnabled(!locked);
 }
 

@@ -30,12 +30,12 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     QLabel* Label1;
-    SpinEdit* SpinEdit1;  // board size
+    SpinEdit* SpinEdit1;   // board size
     QPushButton* Button1;  // new blank board
     QLabel* Label2;
     QComboBox* ComboBox1;  // side to move
     QLabel* Label3;
-    SpinEdit* SpinEdit2;  // thinking depth
+    SpinEdit* SpinEdit2;   // thinking depth
     QPushButton* Button2;  // computer moves
     QCheckBox* CheckBox1;
     QPushButton* Button3;  // pass
@@ -44,9 +44,9 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button5;
     BoardPicture* Image1;
-    QTimer* Timer1;  // move clock
+    QTimer* Timer1;       // move clock
     TraceOverlay* Trace;  // over Image1 while CheckBox1 is ticked
-    QLabel* Label5;  // how the match over the network goes
+    QLabel* Label5;       // how the match over the network goes
 
     // The match over the network: our listening socket, and the match we
     // play as a client or serve to a peer of the socket, while one is on.

@@ -103,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             case 1: {
                 const std::uint8_t pick = in.Byte();
-                const char code = pick % 4 == 0 ? 'B' : pick % 4 == 1 ? 'W' : pick % 4 == 2 ? ' ' : static_cast<char>(pick);
+                const char code = pick % 4 == 0   ? 'B'
+                                  : pick % 4 == 1 ? 'W'
+                                  : pick % 4 == 2 ? ' '
+                                                  : static_cast<char>(pick);
                 Both(e, reference, [&](auto& engine) { return engine.SetCell(x, y, code), 0; });
                 break;
             }
@@ -112,9 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Both(e, reference, [&](auto& engine) { return engine.CountFlips(side, x, y); });
                 Check(e.IsLegalMove(side, x, y) == (e.CountFlips(side, x, y) > 0));
                 break;
-            case 3:
-                Both(e, reference, [&](auto& engine) { return engine.PlaceStone(side, x, y), 0; });
-                break;
+            case 3: Both(e, reference, [&](auto& engine) { return engine.PlaceStone(side, x, y), 0; }); break;
             case 4:
                 Both(e, reference, [&](auto& engine) {
                     const char r = engine.GameResult();

@@ -106,8 +106,10 @@ char Engine::GameResult() {
     int black = 0, white = 0;
     for (int x = 0; x < boardSize_; ++x)
         for (int y = 0; y < boardSize_; ++y) {
-            if (At(x, y) == Black) ++black;
-            else if (At(x, y) == White) ++white;
+            if (At(x, y) == Black)
+                ++black;
+            else if (At(x, y) == White)
+                ++white;
         }
     blackCount_ = black;
     whiteCount_ = white;
@@ -118,8 +120,7 @@ char Engine::GameResult() {
 
     for (int x = 0; x < boardSize_; ++x)
         for (int y = 0; y < boardSize_; ++y)
-            if (At(x, y) == Empty && (IsLegalMove(White, x, y) || IsLegalMove(Black, x, y)))
-                return verdict;
+            if (At(x, y) == Empty && (IsLegalMove(White, x, y) || IsLegalMove(Black, x, y))) return verdict;
     return WipeOut(Compare(black, white), black, white);
 }
 

@@ -20,9 +20,7 @@ public:
 
     int BoardSize() const { return boardSize_; }
     int TotalCells() const { return totalCells_; }
-    bool OnBoard(int x, int y) const {
-        return x >= 0 && x < boardSize_ && y >= 0 && y < boardSize_;
-    }
+    bool OnBoard(int x, int y) const { return x >= 0 && x < boardSize_ && y >= 0 && y < boardSize_; }
 
     // The cell of a square in play; throws std::out_of_range off the board.
     char Cell(int x, int y) const;
