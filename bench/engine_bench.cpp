@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "engine/board.h"
-#include "oracle/oracle.h"
+#include "tests/oracle/oracle.h"
 
 namespace {
 

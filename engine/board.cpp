@@ -4,12 +4,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "lines.h"
+#include "movegen.h"
+#include "position.h"
 
 namespace reversi {
 
 using detail::IsSide;
+using detail::Lines;
+using detail::Me;
+using detail::Them;
+using detail::Turned;
 using detail::WithSize;
+using detail::Word;
 
 void Engine::NewGame(int size) {
     if (size < MinBoardSize || size > MaxBoardSize)
@@ -45,8 +51,7 @@ int Engine::CountFlips(char side, int x, int y) const {
     if (!OnBoard(x, y) || At(x, y) != Empty || !IsSide(side)) return 0;
     return WithSize(boardSize_, [&](auto n) {
         int flips = 0;
-        for (const detail::Word turned : detail::Rules<n>::Turned(board_, side, detail::Rules<n>::Square(x, y)))
-            flips += std::popcount(turned);
+        for (const Word turned : Turned<n>(board_, side, Lines<n>::Square(x, y))) flips += std::popcount(turned);
         return flips;
     });
 }
@@ -57,16 +62,21 @@ void Engine::PlaceStone(char side, int x, int y) {
     // The stones to turn are found on the four lines through the square
     // before any is written.
     WithSize(boardSize_, [&](auto n) {
-        using R = detail::Rules<n>;
-        const auto& where = R::Where[R::Square(x, y)];
-        const auto turned = R::Turned(board_, side, R::Square(x, y));
+        using L = Lines<n>;
+        const int square = L::Square(x, y);
+        const auto turned = Turned<n>(board_, side, square);
         for (int f = 0; f < 4; ++f)
-            for (detail::Word bits = turned[f]; bits != 0; bits &= bits - 1) {
-                const int s = R::SquareAt[where[f].word][std::countr_zero(bits)];
-                At(R::X(s), R::Y(s)) = side;
+            for (Word bits = turned[f]; bits != 0; bits &= bits - 1) {
+                const int s = L::SquareAt[L::Where[square][f].word][std::countr_zero(bits)];
+                At(L::X(s), L::Y(s)) = side;
             }
     });
     At(x, y) = side;
+}
+
+bool Engine::HasLegalMove(char side) const {
+    if (boardSize_ == 0 || !IsSide(side)) return false;
+    return WithSize(boardSize_, [&](auto n) { return detail::HasMove<Me>(detail::Read<n>(board_, side)); });
 }
 
 namespace {
@@ -87,11 +97,10 @@ char Engine::GameResult() {
     bool anyMove = false;
     if (boardSize_ > 0) {
         WithSize(boardSize_, [&](auto n) {
-            using R = detail::Rules<n>;
-            const auto position = R::Read(board_, Black);
+            const auto position = detail::Read<n>(board_, Black);
             black = position.Mine();
             white = position.Stones() - black;
-            anyMove = R::template HasMove<true>(position) || R::template HasMove<false>(position);
+            anyMove = detail::HasMove<Me>(position) || detail::HasMove<Them>(position);
         });
     }
     blackCount_ = black;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace reversi {
 
@@ -37,6 +38,17 @@ struct Square {
     int x;
     int y;
     friend constexpr bool operator==(Square, Square) = default;
+};
+
+struct RatedSquare {
+    Square square;
+    int rating;
+    friend constexpr bool operator==(const RatedSquare&, const RatedSquare&) = default;
+};
+
+struct MoveRatings {
+    std::vector<RatedSquare> squares;
+    std::optional<Square> choice;
 };
 
 // The opponent of White is Black; of anything else, White.
@@ -78,27 +90,35 @@ public:
     int BlackCount() const { return blackCount_; }
     int WhiteCount() const { return whiteCount_; }
 
+    // Whether `side` has a legal square anywhere on the board.
+    bool HasLegalMove(char side) const;
+
     // v plus the positional weight of (x, y) on this board's size.
     int PositionValue(int v, int x, int y) const;
 
     // Rates the candidate (x, y) for `side` by greedy self-play of both sides,
     // (depth + 1) stages of plies; a negative depth plays none.  `start` is
-    // the candidate's own rating.  The board is left exactly as it was.
+    // the candidate's own rating.  Plays on a copy: the board is not touched.
     // Throws like PlaceStone on a square off the board or a side that is
     // neither 'B' nor 'W'.
-    int LookAhead(char side, int x, int y, int start, int depth);
+    int LookAhead(char side, int x, int y, int start, int depth) const;
 
     // The rating the computer gives a legal square: twice the captures plus
     // the square's weight, refined by the look-ahead when depth > 0.
     // Empty when the square is not legal for `side`.
-    std::optional<int> Rating(char side, int x, int y, int depth);
+    std::optional<int> Rating(char side, int x, int y, int depth) const;
 
-    // Plays the computer's move for `side` and returns its square, or
-    // returns nothing and leaves the board alone when `side` has no legal
-    // square (a pass).  The candidates are rated on the machine's cores when
-    // there is enough work; the choice never depends on which finishes
+    // Every legal square of `side` with its Rating, in scan order (x outer,
+    // y inner), and the one the computer plays: the highest rated above 0,
+    // else the highest of the rest, the first of equals; none when `side` has
+    // no legal square.  The candidates are rated on the machine's cores when
+    // there is enough work; the result never depends on which finishes
     // first.  Throws std::invalid_argument for a side that is neither 'B'
     // nor 'W'.
+    MoveRatings RateMoves(char side, int depth) const;
+
+    // Plays the square RateMoves chooses and returns it, or returns nothing
+    // and leaves the board alone when `side` has no legal square (a pass).
     std::optional<Square> ComputerMove(char side, int depth);
 
 private:

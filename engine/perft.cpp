@@ -1,29 +1,31 @@
 #include "perft.h"
 
-#include "lines.h"
+#include "movegen.h"
 
 namespace reversi {
 
 namespace {
 
-template <int N, bool Mine>
-std::uint64_t Leaves(const typename detail::Rules<N>::Position& position, int depth) {
-    using R = detail::Rules<N>;
+using detail::Me;
+using detail::Other;
+
+template <detail::Mover M, int N>
+std::uint64_t Leaves(const detail::Position<N>& position, int depth) {
     if (depth <= 0) return 1;
-    const auto moves = R::template Moves<Mine>(position);
+    const auto moves = detail::Moves<M>(position);
     if (!moves.Any()) {
         // A pass is a ply only while the opponent can move; otherwise the
         // game is over and this position is one leaf.
-        if (!R::template HasMove<!Mine>(position)) return 1;
-        return Leaves<N, !Mine>(position, depth - 1);
+        if (!detail::HasMove<Other(M)>(position)) return 1;
+        return Leaves<Other(M)>(position, depth - 1);
     }
     // One ply from here every move is a leaf.
     if (depth == 1) return static_cast<std::uint64_t>(moves.Count());
     std::uint64_t leaves = 0;
     moves.ForEach([&](int square) {
         auto next = position;
-        R::template Place<Mine>(next, square);
-        leaves += Leaves<N, !Mine>(next, depth - 1);
+        detail::Place<M>(next, square);
+        leaves += Leaves<Other(M)>(next, depth - 1);
     });
     return leaves;
 }
@@ -33,12 +35,11 @@ std::uint64_t Leaves(const typename detail::Rules<N>::Position& position, int de
 std::uint64_t Perft(const Engine& position, char side, int depth) {
     if (depth <= 0 || position.BoardSize() == 0) return 1;
     return detail::WithSize(position.BoardSize(), [&](auto n) -> std::uint64_t {
-        using R = detail::Rules<n>;
-        if (detail::IsSide(side)) return Leaves<n, true>(R::Read(position.Cells(), side), depth);
+        if (detail::IsSide(side)) return Leaves<Me>(detail::Read<n>(position.Cells(), side), depth);
         // A side that is neither colour has no move and passes to white.
-        const auto white = R::Read(position.Cells(), White);
-        if (!R::template HasMove<true>(white)) return 1;
-        return Leaves<n, true>(white, depth - 1);
+        const auto white = detail::Read<n>(position.Cells(), White);
+        if (!detail::HasMove<Me>(white)) return 1;
+        return Leaves<Me>(white, depth - 1);
     });
 }
 

@@ -7,11 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "lines.h"
+#include "lookahead.h"
 
 namespace reversi {
 
 using detail::IsSide;
+using detail::Lines;
+using detail::Me;
 using detail::WithSize;
 
 namespace {
@@ -50,21 +52,40 @@ bool WorthThreads(int candidates, long long plies, int empty, int totalCells) {
     return candidates > 1 && static_cast<long long>(candidates) * longest * totalCells > 400'000;
 }
 
+// The computer's choice among the rated squares in scan order: the first of
+// the best above 0, as a move that gains is always preferred, else the first
+// of the best of the rest above -100000, a floor no rating comes near.
+std::optional<Square> Choose(const std::vector<RatedSquare>& rated) {
+    int bestPositive = 0;
+    int bestOther = -100000;
+    std::optional<Square> positive, other;
+    for (const RatedSquare& r : rated) {
+        if (r.rating > 0 && r.rating > bestPositive) {
+            bestPositive = r.rating;
+            positive = r.square;
+        }
+        if (r.rating <= 0 && r.rating > bestOther) {
+            bestOther = r.rating;
+            other = r.square;
+        }
+    }
+    return positive ? positive : other;
+}
+
 }  // namespace
 
-int Engine::LookAhead(char side, int x, int y, int start, int depth) {
+int Engine::LookAhead(char side, int x, int y, int start, int depth) const {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
     if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
     return WithSize(boardSize_, [&](auto n) {
-        using R = detail::Rules<n>;
         // Wide arithmetic, then the int's wrap-around, so that no start is
         // undefined.
-        return static_cast<int>(
-            R::LookAhead(R::Read(board_, side), R::Square(x, y), start, detail::LookAheadPlies(totalCells_, depth)));
+        return static_cast<int>(detail::LookAhead(detail::Read<n>(board_, side), Lines<n>::Square(x, y), start,
+                                                  detail::LookAheadPlies(totalCells_, depth)));
     });
 }
 
-std::optional<int> Engine::Rating(char side, int x, int y, int depth) {
+std::optional<int> Engine::Rating(char side, int x, int y, int depth) const {
     const int n = CountFlips(side, x, y);
     if (n <= 0) return std::nullopt;
     const int s = PositionValue(n, x, y) + n;
@@ -72,14 +93,15 @@ std::optional<int> Engine::Rating(char side, int x, int y, int depth) {
     return static_cast<int>(static_cast<long long>(n) + LookAhead(side, x, y, s, depth));
 }
 
-std::optional<Square> Engine::ComputerMove(char side, int depth) {
+MoveRatings Engine::RateMoves(char side, int depth) const {
     if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
-    if (boardSize_ == 0) return std::nullopt;
-    const std::optional<Square> choice = WithSize(boardSize_, [&](auto size) -> std::optional<Square> {
-        using R = detail::Rules<size>;
-        const auto position = R::Read(board_, side);
-        typename R::FlipCounts flips{};
-        const auto moves = R::template Moves<true>(position, &flips);
+    MoveRatings result;
+    if (boardSize_ == 0) return result;
+    WithSize(boardSize_, [&](auto n) {
+        using L = Lines<n>;
+        const auto position = detail::Read<n>(board_, side);
+        detail::FlipCounts<n> flips{};
+        const auto moves = detail::Moves<Me>(position, &flips);
 
         // The legal squares in scan order, with their captures.
         struct Candidate {
@@ -89,8 +111,8 @@ std::optional<Square> Engine::ComputerMove(char side, int depth) {
         };
         std::vector<Candidate> candidates;
         moves.ForEach([&](int square) {
-            const int n = flips[square];
-            candidates.push_back({square, n, n + n + R::Weight[square]});
+            const int captured = flips[square];
+            candidates.push_back({square, captured, captured + captured + detail::Weights<n>[square]});
         });
 
         if (depth > 0) {
@@ -99,28 +121,19 @@ std::optional<Square> Engine::ComputerMove(char side, int depth) {
             const int count = static_cast<int>(candidates.size());
             RunAll(count, WorthThreads(count, plies, empty, totalCells_), [&](int c) {
                 Candidate& cand = candidates[c];
-                cand.rating = static_cast<int>(cand.flips + R::LookAhead(position, cand.square, cand.rating, plies));
+                cand.rating =
+                    static_cast<int>(cand.flips + detail::LookAhead(position, cand.square, cand.rating, plies));
             });
         }
-
-        // The first best in scan order; a square rated above 0 is preferred
-        // to any other.
-        int bestPositive = 0;
-        int bestOther = -100000;
-        std::optional<Square> positive, other;
-        for (const Candidate& c : candidates) {
-            const Square square{R::X(c.square), R::Y(c.square)};
-            if (c.rating > 0 && c.rating > bestPositive) {
-                bestPositive = c.rating;
-                positive = square;
-            }
-            if (c.rating <= 0 && c.rating > bestOther) {
-                bestOther = c.rating;
-                other = square;
-            }
-        }
-        return positive ? positive : other;
+        result.squares.reserve(candidates.size());
+        for (const Candidate& c : candidates) result.squares.push_back({{L::X(c.square), L::Y(c.square)}, c.rating});
     });
+    result.choice = Choose(result.squares);
+    return result;
+}
+
+std::optional<Square> Engine::ComputerMove(char side, int depth) {
+    const std::optional<Square> choice = RateMoves(side, depth).choice;
     if (choice) PlaceStone(side, choice->x, choice->y);
     return choice;
 }

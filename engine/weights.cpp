@@ -1,6 +1,6 @@
 #include "board.h"
 
-#include "lines.h"
+#include "weights.h"
 
 namespace reversi {
 

@@ -13,7 +13,7 @@
 
 #include "engine/board.h"
 #include "engine/perft.h"
-#include "oracle/oracle.h"
+#include "tests/oracle/oracle.h"
 
 using namespace reversi;
 
