@@ -33,22 +33,14 @@
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
+#include "tests/test_form.h"
 
 namespace {
 
+using reversi::testing::TestForm;
+
 // About 5 s; three times that under the sanitizers.
 constexpr int DefaultEvents = 10000;
-
-// The window with its message box counted instead of shown, and its clock
-// driven by the monkey alone.
-class TestForm : public TForm1 {
-public:
-    TestForm() { disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer); }
-    int refusals = 0;
-
-protected:
-    void ShowMessage(const QString&) override { ++refusals; }
-};
 
 // The captions the window writes, number for number.
 const QString Title = QStringLiteral("黑白棋");
@@ -154,7 +146,7 @@ public:
     std::string Summary() const {
         return std::to_string(sent_) + " events (" + std::to_string(mouse_) + " mouse, " + std::to_string(keys_) +
                " key, " + std::to_string(ticks_) + " clock ticks); " + std::to_string(moves_) + " moves reported, " +
-               std::to_string(form_.refusals) + " clicks refused, " + std::to_string(results_) + " results shown, " +
+               std::to_string(form_.messages.size()) + " clicks refused, " + std::to_string(results_) + " results shown, " +
                std::to_string(timeUps_) + " times up shown";
     }
     std::string Replay() const {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/SpinEdit.h"
+#include "tests/test_form.h"
 #include "ui/Unit1.h"
 #include "match_support.h"
 
@@ -31,15 +32,8 @@ using namespace reversi::testing;
 
 namespace {
 
-class NetForm : public TForm1 {
-public:
-    NetForm() { SetMatchPort(0); }
-    QStringList errors;
-
-protected:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString& text) override { errors << text; }
-};
+// The window's own clock runs, as in the program.
+const reversi::testing::TestForm::Options RealClock{.realClock = true};
 
 int OpenDescriptors() {
     int count = 0;
@@ -92,7 +86,7 @@ TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
     constexpr int InARow = 300;
     std::mt19937 random(20261215);
 
-    NetForm server, client;
+    reversi::testing::TestForm server(RealClock), client(RealClock);
     server.SetMatchPace(40, 20000);  // slow enough that the load meets the game
     client.SetMatchPace(40, 20000);
     server.SpinEdit1->SetValue(10);

@@ -4,30 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "ui/BoardPicture.h"
+#include "tests/test_form.h"
 #include "ui/Unit1.h"
 
 namespace reversi::testing {
-
-// The window with its message box replaced by a record, every caption it
-// shows recorded in order, and its clock driven by the test alone.
-class TestForm : public TForm1 {
-public:
-    TestForm() {
-        disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { captions << title; });
-    }
-    QStringList messages;
-    QStringList captions;
-
-protected:
-    void ShowMessage(const QString& text) override { messages << text; }
-};
 
 class WindowDriver : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "ui/SpinEdit.h"
+#include "tests/test_form.h"
 #include "ui/Unit1.h"
 #include "match_support.h"
 
@@ -24,25 +25,15 @@ using namespace reversi::testing;
 
 namespace {
 
-class NetForm : public TForm1 {
-public:
-    NetForm() {
-        SetMatchPort(0);  // any free port
-        SetMatchPace(0, 5000);
-    }
-    QStringList messages, errors;
-
-protected:
-    void ShowMessage(const QString& text) override { messages << text; }
-    void ShowError(const QString& text) override { errors << text; }
-};
+// The window's own clock runs, as in the program.
+const reversi::testing::TestForm::Options RealClock{.realClock = true};
 
 const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
 
 }  // namespace
 
 TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
-    NetForm form;
+    reversi::testing::TestForm form(RealClock);
     form.show();
     QTest::mouseClick(form.Button4, Qt::LeftButton);
     ASSERT_TRUE(form.ServerSocket1->Active()) << form.errors.join("\n").toStdString();
@@ -78,7 +69,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
 TEST(WindowServer, APortInUseShowsTheSocketErrorAndChangesNothing) {
     net::ServerSocket other;
     other.Open(0);
-    NetForm form;
+    reversi::testing::TestForm form(RealClock);
     form.SetMatchPort(other.Port());
     form.setWindowTitle(QStringLiteral("黑白棋"));
     form.Button4Click();
@@ -99,7 +90,7 @@ TEST(WindowServer, APortInUseShowsTheSocketErrorAndChangesNothing) {
 // Two windows, each with its own depth, play a whole game by themselves; a
 // stranger that calls while they play is turned away without harm.
 TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
-    NetForm server, client;
+    reversi::testing::TestForm server(RealClock), client(RealClock);
     server.SetMatchPace(10, 5000);
     server.SpinEdit1->SetValue(8);
     server.SpinEdit2->SetValue(2);
@@ -150,7 +141,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NetForm form;
+        reversi::testing::TestForm form(RealClock);
         form.Button4Click();  // serves white on the 6 by 6 board
         Engine opening;
         opening.NewGame(6);
@@ -172,7 +163,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
 }
 
 TEST(WindowMatch, ClientNeedsAHostItCanReach) {
-    NetForm form;
+    reversi::testing::TestForm form(RealClock);
     form.Edit1->clear();
     form.Button5Click();
     EXPECT_EQ(form.Label5->text(), net::status::NoHost());

@@ -299,7 +299,7 @@ TEST_F(Window, NewBoardButtonStartsTheChosenSizeAndRestoresTheTitle) {
 // ---- the end of a game ----
 
 // Sets up a 4 by 4 position given row by row, top to bottom.
-void SetUpPosition(TForm1& form, const char* rows) {
+void SetUpPosition(reversi::testing::TestForm& form, const char* rows) {
     reversi::Engine& engine = form.Engine();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) engine.SetCell(x, y, rows[y * 5 + x]);

@@ -34,23 +34,9 @@ QFont NumberFont(QFont font, const QString& text, const QRect& inside) {
     return font;
 }
 
-// The square ComputerMove picks among `ratings` in scan order: the highest
-// above 0, else the highest of the rest, the first of equals.
-std::optional<reversi::Square> Choice(const std::vector<TraceOverlay::Rated>& ratings) {
-    const TraceOverlay::Rated* positive = nullptr;
-    const TraceOverlay::Rated* other = nullptr;
-    for (const TraceOverlay::Rated& r : ratings) {
-        if (r.rating > 0 && (!positive || r.rating > positive->rating)) positive = &r;
-        if (r.rating <= 0 && (!other || r.rating > other->rating)) other = &r;
-    }
-    if (positive) return positive->square;
-    if (other) return other->square;
-    return std::nullopt;
-}
 }  // namespace
 
-TraceOverlay::TraceOverlay(BoardPicture* picture, std::function<Position()> source)
-    : QWidget(picture), picture_(picture), source_(std::move(source)) {
+TraceOverlay::TraceOverlay(BoardPicture* picture) : QWidget(picture), picture_(picture) {
     setObjectName(QStringLiteral("Trace"));
     setGeometry(picture->rect());
     // A press on the trace is a press on the board, and the focus stays
@@ -60,26 +46,30 @@ TraceOverlay::TraceOverlay(BoardPicture* picture, std::function<Position()> sour
     hide();
 }
 
-void TraceOverlay::Follow(const Position& position) {
-    const reversi::Engine& engine = *position.engine;
-    Key key{engine.Cells(), engine.BoardSize(), position.side, position.depth};
-    if (key_ == key) return;
-    // Rating restores the board it is given, but the game's own engine is
-    // never handed over: the copy is the trace's to use.
-    reversi::Engine copy = engine;
-    ratings_.clear();
-    for (int x = 0; x < copy.BoardSize(); ++x)
-        for (int y = 0; y < copy.BoardSize(); ++y)
-            if (const std::optional<int> r = copy.Rating(position.side, x, y, position.depth))
-                ratings_.push_back({{x, y}, *r});
-    best_ = Choice(ratings_);
-    key_ = std::move(key);
+void TraceOverlay::Follow(const reversi::Engine& engine, char side, int depth,
+                          std::optional<reversi::Square> lastPlayed) {
+    engine_ = &engine;
+    side_ = side;
+    depth_ = depth;
+    lastPlayed_ = lastPlayed;
+    if (!isVisible()) return;
+    Rate();
+    update();
+}
+
+void TraceOverlay::showEvent(QShowEvent*) { Rate(); }
+
+void TraceOverlay::Rate() {
+    if (!engine_) return;
+    Key key{engine_->Cells(), engine_->BoardSize(), side_, depth_};
+    if (rated_ == key) return;
+    reversi::MoveRatings rated = engine_->RateMoves(side_, depth_);
+    ratings_ = std::move(rated.squares);
+    best_ = rated.choice;
+    rated_ = std::move(key);
 }
 
 void TraceOverlay::paintEvent(QPaintEvent*) {
-    const Position position = source_();
-    Follow(position);
-    lastPlayed_ = position.lastPlayed;
     // Before the first grid there are no cells to write in.
     if (picture_->CellWidth() <= 0 || picture_->CellHeight() <= 0) return;
 
@@ -99,7 +89,7 @@ void TraceOverlay::paintEvent(QPaintEvent*) {
         painter.setPen(best ? BestColour : RatingColour);
         painter.drawText(inside, Qt::AlignCenter, text);
     }
-    if (lastPlayed_ && position.engine->OnBoard(lastPlayed_->x, lastPlayed_->y)) {
+    if (lastPlayed_ && engine_ && engine_->OnBoard(lastPlayed_->x, lastPlayed_->y)) {
         // A dot in the middle of the stone, ringed so that it shows on black
         // and on white alike.
         const QRect inside = CellInside(*picture_, *lastPlayed_);

@@ -6,15 +6,15 @@
 // It is a transparent child laid over the picture and paints only itself:
 // the picture's own image, which the game draws pixel by pixel, is never
 // touched.  It lets every mouse press through to the picture and takes no
-// focus.  It is worked out when it is painted, and only when the position,
-// the side or the depth differ from the last time, so a hidden trace costs
-// nothing and a shown one follows whatever redraws the board.  The ratings
-// come from the engine's own Rating on a copy of the engine, so the game is
-// never changed and the numbers cannot drift from what the computer plays.
+// focus.  The window tells it of every change of the board, the side or the
+// depth; it asks the engine for the ratings and the choice then, only when
+// one of them really differs from what it shows, and only while it is shown,
+// so a hidden trace costs nothing.  Both come from the engine's own
+// RateMoves, which leaves the game alone, so the numbers cannot drift from
+// what the computer plays.
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,38 +25,28 @@ class BoardPicture;
 class TraceOverlay : public QWidget {
     Q_OBJECT
 public:
-    // What the trace is worked out from, read from the window at each paint.
-    struct Position {
-        const reversi::Engine* engine;
-        char side;
-        int depth;
-        std::optional<reversi::Square> lastPlayed;
-    };
-    struct Rated {
-        reversi::Square square;
-        int rating;
-        friend bool operator==(const Rated&, const Rated&) = default;
-    };
+    using Rated = reversi::RatedSquare;
 
     // Lays itself over `picture`, hidden until shown.
-    TraceOverlay(BoardPicture* picture, std::function<Position()> source);
+    explicit TraceOverlay(BoardPicture* picture);
 
-    // What the last paint showed: the rated squares in scan order (x outer,
-    // y inner), the highlighted one and the marked one.
+    // What the trace is to show: the engine's board (which must outlive the
+    // trace), `side` to move at `depth`, and the square last played.
+    void Follow(const reversi::Engine& engine, char side, int depth, std::optional<reversi::Square> lastPlayed);
+
+    // What it shows: the rated squares in scan order (x outer, y inner), the
+    // highlighted one and the marked one.
     const std::vector<Rated>& Ratings() const { return ratings_; }
     std::optional<reversi::Square> Best() const { return best_; }
     std::optional<reversi::Square> LastPlayed() const { return lastPlayed_; }
 
-public slots:
-    // Something the trace depends on has changed: paint it again.
-    void Refresh() { update(); }
-
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Works the ratings out again if the position, side or depth changed.
-    void Follow(const Position& position);
+    // Asks the engine again if the board, side or depth changed.
+    void Rate();
 
     struct Key {
         reversi::Board cells;
@@ -67,8 +57,10 @@ private:
     };
 
     BoardPicture* picture_;
-    std::function<Position()> source_;
-    std::optional<Key> key_;
+    const reversi::Engine* engine_ = nullptr;
+    char side_ = reversi::Black;
+    int depth_ = 0;
+    std::optional<Key> rated_;
     std::vector<Rated> ratings_;
     std::optional<reversi::Square> best_;
     std::optional<reversi::Square> lastPlayed_;

@@ -6,24 +6,22 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "ui/BoardPicture.h"
+#include "ui/Captions.h"
 #include "ui/Fonts.h"
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
 
 namespace {
-const QString Title = QStringLiteral("黑白棋");
+using captions::BlackToMove;
+using captions::Title;
+using captions::WhiteToMove;
+
 const QString BlackText = QStringLiteral("黑");
 const QString WhiteText = QStringLiteral("白");
-const QString BlackToMove = QStringLiteral("黑下");
-const QString WhiteToMove = QStringLiteral("白下");
-const QString Gap = QStringLiteral("  ");
-const QString BlackStones = QStringLiteral("黑子：");
-const QString WhiteStones = QStringLiteral("白子：");
-const QString SecondsText = QStringLiteral("剩餘秒數：");
-const QString TimeUp = QStringLiteral("時間到");
 const QString CannotPlayHere = QStringLiteral("無法下這裡");
 const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
 const QString MatchInProgress = QStringLiteral("對戰進行中，請等對戰結束");
@@ -49,6 +47,20 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setAutoDefault(false);
     return button;
 }
+
+// A message box centred on the screen by its final size.  A box lays itself
+// out only as it is shown, after Qt has placed it by the size it had
+// before, which leaves it off centre.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
+    }
+};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int pixels, int left, int top, int width,
                   int height) {
@@ -89,9 +101,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit1 = Place(new QLineEdit(this), "Edit1", 470, 425, 137, 21);
     Button5 = MakeButton(this, "Button5", QStringLiteral("電腦對戰(Client)"), ming13, 470, 460, 137, 30);
     Image1 = Place(new BoardPicture(this), "Image1", 8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight);
-    Trace = new TraceOverlay(Image1, [this] {
-        return TraceOverlay::Position{&engine_, SideToMove(), ThinkingDepth(), LastPlayed};
-    });
+    Trace = new TraceOverlay(Image1);
     // Below the match buttons: one line about the match, replaced as it goes.
     Label5 = MakeLabel(this, "Label5", QString(), 13, 470, 498, 275, 44);
     Label5->setWordWrap(true);
@@ -122,11 +132,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(ServerSocket1, &reversi::net::ServerSocket::ClientConnect, this, &TForm1::ServerSocket1ClientConnect);
-    // The trace follows the board by itself, since every change of it
-    // repaints the picture beneath; side and depth it is told of.
+    // The trace is told of every change of the board (each one is drawn),
+    // of the side and of the depth.
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
-    connect(ComboBox1, &QComboBox::currentTextChanged, Trace, &TraceOverlay::Refresh);
-    connect(SpinEdit2, &QLineEdit::textChanged, Trace, &TraceOverlay::Refresh);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm1::FollowTrace);
+    connect(SpinEdit2, &QLineEdit::textChanged, this, &TForm1::FollowTrace);
 
     FormCreate();
 }
@@ -153,7 +163,12 @@ void TForm1::NewGame() {
 
 void TForm1::DrawGrid() { Image1->DrawGrid(engine_.BoardSize()); }
 
-void TForm1::DrawStones() { Image1->DrawStones(engine_); }
+void TForm1::DrawStones() {
+    Image1->DrawStones(engine_);
+    FollowTrace();
+}
+
+void TForm1::FollowTrace() { Trace->Follow(engine_, SideToMove(), ThinkingDepth(), LastPlayed); }
 
 char TForm1::SideToMove() const { return ComboBox1->currentText() == WhiteText ? reversi::White : reversi::Black; }
 
@@ -164,18 +179,12 @@ int TForm1::ThinkingDepth() const {
 }
 
 QString TForm1::StatusCaption(bool withClock) const {
-    QString caption = TurnLabel + Gap + BlackStones + QString::number(engine_.BlackCount()) + Gap + WhiteStones +
-                      QString::number(engine_.WhiteCount());
-    if (withClock) caption += Gap + SecondsText + QString::number(SecondsLeft);
-    return caption;
+    return captions::Status(TurnLabel, engine_.BlackCount(), engine_.WhiteCount(),
+                            withClock ? std::optional(SecondsLeft) : std::nullopt);
 }
 
 QString TForm1::ResultCaption(char verdict) const {
-    const QString head = verdict == reversi::Black   ? QStringLiteral("黑勝")
-                         : verdict == reversi::White ? QStringLiteral("白勝")
-                                                     : QStringLiteral("平手");
-    return head + Gap + BlackStones + QString::number(engine_.BlackCount()) + Gap + WhiteStones +
-           QString::number(engine_.WhiteCount());
+    return captions::Result(verdict, engine_.BlackCount(), engine_.WhiteCount());
 }
 
 void TForm1::StartClock() {
@@ -369,15 +378,12 @@ void TForm1::Timer1Timer() {
     if (++TickCount < TicksPerSecond) return;
     TickCount = 0;
     --SecondsLeft;
-    QString caption = prefix + Gap + BlackStones + QString::number(engine_.BlackCount()) + Gap + WhiteStones +
-                      QString::number(engine_.WhiteCount()) + Gap;
-    caption += SecondsLeft > 0 ? SecondsText + QString::number(SecondsLeft) : TimeUp;
-    setWindowTitle(caption);
+    setWindowTitle(captions::Status(prefix, engine_.BlackCount(), engine_.WhiteCount(), SecondsLeft));
 }
 
 void TForm1::ShowMessage(const QString& text) {
     // No parent: a box of its own is centred on the screen, not on the window.
-    QMessageBox box(QMessageBox::NoIcon, Title, text, QMessageBox::Ok);
+    CentredMessageBox box(QMessageBox::NoIcon, Title, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

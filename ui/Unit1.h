@@ -24,6 +24,10 @@ class QMessageBox;
 class SpinEdit;
 class TraceOverlay;
 
+namespace reversi::testing {
+class TestForm;
+}
+
 class TForm1 : public QWidget, public reversi::net::MatchTable {
     Q_OBJECT
 public:
@@ -54,18 +58,7 @@ public:
     QPointer<reversi::net::Match> ClientSocket1;
     QPointer<reversi::net::Match> ServerMatch;
 
-    // The state of the game in progress beside the engine's board: the turn
-    // label that opens a turn caption and the move clock.
-    QString TurnLabel;
-    int SecondsLeft = 0;
-    int TickCount = 0;
-    // The square of the last stone placed, by either side; none in a new
-    // game.  The trace marks it.
-    std::optional<reversi::Square> LastPlayed;
-
     const reversi::Engine& Engine() const { return engine_; }
-    // For setting up positions; the caller redraws with DrawStones.
-    reversi::Engine& Engine() { return engine_; }
 
     // 'W' when the side box reads "白", 'B' for any other text.
     char SideToMove() const;
@@ -109,6 +102,9 @@ protected:
     void ShowMatchStatus(const QString& text) override;
 
 private:
+    // The tests' stand-in for the window reaches the turn state below.
+    friend class reversi::testing::TestForm;
+
     void FormCreate();
     int ThinkingDepth() const;
     void StartClock();
@@ -123,8 +119,19 @@ private:
     // or without the clock, or the result when the game is over.  Returns
     // the verdict.
     char Report(bool withClock);
+    // Tells the trace what it now shows: the board, the side and the depth.
+    void FollowTrace();
 
     reversi::Engine engine_;
+
+    // The state of the turn beside the engine's board: the label that opens
+    // a turn caption, the move clock, and the square of the last stone
+    // placed by either side (none in a new game), which the trace marks.
+    QString TurnLabel;
+    int SecondsLeft = 0;
+    int TickCount = 0;
+    std::optional<reversi::Square> LastPlayed;
+
     quint16 matchPort_ = reversi::net::MatchPort;
     int moveDelayMs_ = 300;
     int patienceMs_ = 30000;

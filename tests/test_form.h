@@ -1,0 +1,50 @@
+// The window as every test of it drives it: the message box and the error
+// box recorded instead of shown, every caption it writes kept in order, the
+// match on any free port, and, unless a test wants the real timer, the move
+// clock ticked by the test alone.  The turn state the window keeps to
+// itself is read here.
+#pragma once
+
+#include <QStringList>
+#include <QTimer>
+#include <optional>
+
+#include "ui/Unit1.h"
+
+namespace reversi::testing {
+
+class TestForm : public TForm1 {
+public:
+    struct Options {
+        bool realClock = false;  // the 100 ms timer ticks by itself
+        int moveDelayMs = 0;     // before each of our moves in a match
+        int patienceMs = 5000;   // for a silent peer in a match
+    };
+
+    TestForm() : TestForm(Options{}) {}
+    explicit TestForm(Options options) {
+        if (!options.realClock) disconnect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+        SetMatchPort(0);
+        SetMatchPace(options.moveDelayMs, options.patienceMs);
+        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { captions << title; });
+    }
+
+    QStringList messages;  // "無法下這裡" and the like, in order
+    QStringList errors;    // socket errors, in order
+    QStringList captions;  // every caption written, in order
+
+    // The turn state and the game, for the tests to read and set up.
+    using TForm1::LastPlayed;
+    using TForm1::SecondsLeft;
+    using TForm1::TickCount;
+    using TForm1::TurnLabel;
+
+    using TForm1::Engine;
+    reversi::Engine& Engine() { return engine_; }  // the caller redraws
+
+protected:
+    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowError(const QString& text) override { errors << text; }
+};
+
+}  // namespace reversi::testing
