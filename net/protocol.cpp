@@ -7,13 +7,6 @@ constexpr std::size_t IntBytes = 4;
 constexpr std::size_t GreetingInts = 2;
 constexpr std::size_t WelcomeInts = 4;
 constexpr std::size_t MoveInts = 2;
-
-bool HasLegalSquare(const Engine& engine, char side) {
-    for (int x = 0; x < engine.BoardSize(); ++x)
-        for (int y = 0; y < engine.BoardSize(); ++y)
-            if (engine.IsLegalMove(side, x, y)) return true;
-    return false;
-}
 }  // namespace
 
 Bytes Encode(std::span<const std::int32_t> values) {
@@ -129,7 +122,7 @@ Event Session::Receive(std::span<const std::uint8_t> bytes) {
 Event Session::CheckPeerMove(std::int32_t x, std::int32_t y) {
     const char peer = Opponent(ourSide_);
     if (x == PassCoordinate && y == PassCoordinate) {
-        if (HasLegalSquare(*engine_, peer)) return Fail(Fault::FalsePass);
+        if (engine_->HasLegalMove(peer)) return Fail(Fault::FalsePass);
         toMove_ = ourSide_;
         return Event{Event::PeerMoved, std::nullopt, Fault::None};
     }

@@ -101,6 +101,7 @@ void ExpectSameRules(Pair& p, Dice& dice) {
         // Every legal move, played, turns the same stones; so does a stone
         // put anywhere, which need not be legal.
         std::vector<Square> squares = LegalSquares(p.slow, side);
+        ASSERT_EQ(p.fast.HasLegalMove(side), !squares.empty()) << side;
         squares.push_back({dice.Below(n), dice.Below(n)});
         for (const Square s : squares) {
             Pair after = p;
@@ -142,8 +143,17 @@ void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
         ASSERT_EQ(p.fast.Rating(side, s.x, s.y, depth), p.slow.Rating(side, s.x, s.y, depth))
             << "rating of " << s.x << "," << s.y;
     }
+    // The list the trace shows is every legal square with its rating, and
+    // its choice is the move the computer plays.
+    const MoveRatings rated = p.fast.RateMoves(side, depth);
+    ASSERT_EQ(rated.squares.size(), legal.size());
+    for (std::size_t i = 0; i < legal.size(); ++i) {
+        ASSERT_EQ(rated.squares[i].square, legal[i]);
+        ASSERT_EQ(rated.squares[i].rating, p.slow.Rating(side, legal[i].x, legal[i].y, depth));
+    }
     Pair after = p;
-    ASSERT_EQ(after.fast.ComputerMove(side, depth), after.slow.ComputerMove(side, depth));
+    ASSERT_EQ(rated.choice, after.slow.ComputerMove(side, depth));
+    ASSERT_EQ(after.fast.ComputerMove(side, depth), rated.choice);
     ASSERT_EQ(after.fast.Cells(), after.slow.Cells());
     ASSERT_EQ(p.fast.Cells(), before);
 }

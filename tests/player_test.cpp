@@ -153,6 +153,8 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
         EXPECT_THROW(e.ComputerMove(odd, 1), std::invalid_argument) << int{odd};
         EXPECT_THROW(e.LookAhead(odd, 2, 3, 0, 1), std::invalid_argument) << int{odd};
         EXPECT_EQ(e.Rating(odd, 2, 3, 1), std::nullopt) << int{odd};
+        EXPECT_THROW(e.RateMoves(odd, 1), std::invalid_argument) << int{odd};
+        EXPECT_FALSE(e.HasLegalMove(odd)) << int{odd};
     }
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, 8}, {INT_MIN, INT_MAX}}) {
         EXPECT_THROW(e.LookAhead(Black, x, y, 0, 1), std::out_of_range);
@@ -163,6 +165,8 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
     // A game not yet set up has no square at all.
     Engine none;
     EXPECT_EQ(none.ComputerMove(Black, 3), std::nullopt);
+    EXPECT_TRUE(none.RateMoves(Black, 3).squares.empty());
+    EXPECT_FALSE(none.HasLegalMove(Black));
     EXPECT_THROW(none.LookAhead(Black, 0, 0, 0, 3), std::out_of_range);
     EXPECT_EQ(none.GameResult(), Draw);
 }
