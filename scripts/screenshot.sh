@@ -9,23 +9,11 @@ reversi=${REVERSI:-build/app/reversi}
 out=${1:-docs/screenshot.png}
 command -v import >/dev/null || { echo "needs ImageMagick's import: apt-get install imagemagick" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
+. tests/lib.sh
+start_xvfb 1024x768
 "$reversi" 2>/dev/null &
 game_pid=$!
+started+=("$game_pid")
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 

@@ -4,26 +4,31 @@
 set -u
 selfplay=$1
 golden=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 
-for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1"; do
+refuses() {  # refuses ARGS: exit status 2 and a usage text
   # shellcheck disable=SC2086
-  "$selfplay" $args >/dev/null 2>/tmp/selfplay_err.$$
-  status=$?
-  [ $status -eq 2 ] || fail "selfplay $args exited $status, not 2"
-  grep -q usage /tmp/selfplay_err.$$ || fail "selfplay $args printed no usage"
+  "$selfplay" $1 >/dev/null 2>"$work/err"
+  local status=$?
+  [ $status -eq 2 ] || { echo "exited $status, not 2"; return 1; }
+  grep -q usage "$work/err" || { echo "printed no usage"; return 1; }
+}
+for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1"; do
+  check "selfplay $args is refused" refuses "$args"
 done
-rm -f /tmp/selfplay_err.$$
 
 # Every size plays to a verdict, and every line is a move or a pass.
+plays_out() {  # plays_out SIZE DEPTH
+  local out last bad
+  out=$("$selfplay" "$1" "$2") || { echo "exited $?"; return 1; }
+  last=$(tail -n 1 <<<"$out")
+  [[ $last =~ ^result\ [BWF]\ black\ [0-9]+\ white\ [0-9]+$ ]] || { echo "ended with '$last'"; return 1; }
+  bad=$(head -n -1 <<<"$out" | grep -Ev '^[BW] ([0-9]+ [0-9]+|pass)$' | head -1)
+  [ -z "$bad" ] || { echo "printed '$bad'"; return 1; }
+}
 for size in $(seq 4 20); do
   for depth in -1 0 1; do
-    out=$("$selfplay" "$size" "$depth") || fail "selfplay $size $depth exited $?"
-    last=$(tail -n 1 <<<"$out")
-    [[ $last =~ ^result\ [BWF]\ black\ [0-9]+\ white\ [0-9]+$ ]] || fail "selfplay $size $depth ended with '$last'"
-    bad=$(head -n -1 <<<"$out" | grep -Ev '^[BW] ([0-9]+ [0-9]+|pass)$' | head -1)
-    [ -z "$bad" ] || fail "selfplay $size $depth printed '$bad'"
+    check "selfplay $size $depth plays a whole game" plays_out "$size" "$depth"
   done
 done
 
@@ -31,8 +36,7 @@ done
 for file in "$golden"/selfplay_*.txt; do
   name=$(basename "$file" .txt)
   size=${name#selfplay_}; depth=${size#*_}; size=${size%%_*}
-  diff -q <("$selfplay" "$size" "$depth") "$file" >/dev/null || fail "selfplay $size $depth differs from $file"
+  check "selfplay $size $depth plays as $file" diff -q <("$selfplay" "$size" "$depth") "$file"
 done
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish

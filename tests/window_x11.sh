@@ -3,41 +3,17 @@
 # a click on an illegal square brings up the message box, a double click on
 # a legal square plays the move and the computer's answer and then brings up
 # the box, and the computer-moves button plays, as the caption read back
-# through X shows.  Runs its own window-manager-less Xvfb, so no
-# display is needed; without a window manager a window's position is the
-# top-left corner of its client area.
+# through X shows.  Runs its own window-manager-less Xvfb, so no display is
+# needed.
 set -u
 reversi=$1
-export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/lib.sh"
 
-failures=0
-passes=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-
+screen_width=1024 screen_height=768
+start_xvfb ${screen_width}x$screen_height || exit 1
 "$reversi" >"$work/reversi.log" 2>&1 &
 game_pid=$!
+started+=("$game_pid")
 
 # Waits until the game shows exactly one window or two (the message box),
 # printing their ids.
@@ -75,8 +51,10 @@ if boxes=$(windows 2); then
   box=$(grep -vx "$window" <<<"$boxes")
   check "message box names the game" caption_matches "$box" '^黑白棋$'
   eval "$(xdotool getwindowgeometry --shell "$box")"
-  middle=$((X + WIDTH / 2))
-  check "message box centred across the screen (middle at $middle)" [ $((middle > 482 && middle < 542)) -eq 1 ]
+  # Centred to the pixel, by the size it shows with.
+  off_x=$((2 * X + WIDTH - screen_width)) off_y=$((2 * Y + HEIGHT - screen_height))
+  check "message box centred on the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
+    [ $((off_x >= -1 && off_x <= 1 && off_y >= -1 && off_y <= 1)) -eq 1 ]
   xdotool key Return
   check "message box closes with Return" windows 1 >/dev/null
 else
@@ -102,5 +80,4 @@ check "caption after the computer's move" caption_matches "$window" '^白下  �
 # The clock runs in the real window.
 check "clock counts down" caption_matches "$window" '^白下  黑子：[0-9]+  白子：[0-9]+  剩餘秒數：2[0-9]$'
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
