@@ -103,30 +103,23 @@ MoveRatings Engine::RateMoves(char side, int depth) const {
         detail::FlipCounts<n> flips{};
         const auto moves = detail::Moves<Me>(position, &flips);
 
-        // The legal squares in scan order, with their captures.
-        struct Candidate {
-            int square;
-            int flips;
-            int rating;
-        };
-        std::vector<Candidate> candidates;
+        // The legal squares in scan order, rated by their captures and
+        // weights, then refined by the look-ahead.
+        result.squares.reserve(static_cast<std::size_t>(moves.Count()));
         moves.ForEach([&](int square) {
-            const int captured = flips[square];
-            candidates.push_back({square, captured, captured + captured + detail::Weights<n>[square]});
+            result.squares.push_back({{L::X(square), L::Y(square)}, 2 * flips[square] + detail::Weights<n>[square]});
         });
-
         if (depth > 0) {
             const long long plies = detail::LookAheadPlies(totalCells_, depth);
             const int empty = totalCells_ - position.Stones();
-            const int count = static_cast<int>(candidates.size());
+            const int count = static_cast<int>(result.squares.size());
             RunAll(count, WorthThreads(count, plies, empty, totalCells_), [&](int c) {
-                Candidate& cand = candidates[c];
-                cand.rating =
-                    static_cast<int>(cand.flips + detail::LookAhead(position, cand.square, cand.rating, plies));
+                RatedSquare& candidate = result.squares[c];
+                const int square = L::Square(candidate.square.x, candidate.square.y);
+                candidate.rating =
+                    static_cast<int>(flips[square] + detail::LookAhead(position, square, candidate.rating, plies));
             });
         }
-        result.squares.reserve(candidates.size());
-        for (const Candidate& c : candidates) result.squares.push_back({{L::X(c.square), L::Y(c.square)}, c.rating});
     });
     result.choice = Choose(result.squares);
     return result;
