@@ -179,8 +179,10 @@ private:
 template <Mover M, int N>
 std::pair<Word, Word> OwnAndOpp(const Position<N>& position, int w) {
     const Word theirs = position.occupied[w] ^ position.mine[w];
-    if constexpr (M == Me) return {position.mine[w], theirs};
-    else return {theirs, position.mine[w]};
+    if constexpr (M == Me)
+        return {position.mine[w], theirs};
+    else
+        return {theirs, position.mine[w]};
 }
 
 // The stones of `side` as mine, and its opponent's, on the squares in play.

@@ -37,20 +37,21 @@ struct Drawn {
     BoardPicture picture;
 };
 
-struct PixelCase {
+// A colour expected at a place on a board of some size: a pixel of the
+// grid, or the middle of a square's disc.
+struct ColourCase {
     int size;
     int x, y;
     const char* colour;
 };
 
-void PrintTo(const PixelCase& c, std::ostream* out) {
-    *out << "size " << c.size << " pixel " << c.x << "," << c.y << " " << c.colour;
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    *out << "size " << c.size << " at " << c.x << "," << c.y << " " << c.colour;
 }
 
-class GridPixels : public ::testing::TestWithParam<PixelCase> {};
-
+class GridPixels : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(GridPixels, HaveTheirColour) {
-    const PixelCase& c = GetParam();
+    const ColourCase& c = GetParam();
     Drawn board(c.size, false);
     EXPECT_EQ(board.At(c.x, c.y), c.colour) << "size " << c.size << " pixel " << c.x << "," << c.y;
 }
@@ -60,23 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 8: cells of 52 by 60; the last vertical line at 416, then two
         // yellow columns and the frame; no horizontal line at 480.
-        PixelCase{8, 52, 100, "black"}, PixelCase{8, 51, 100, "yellow"}, PixelCase{8, 53, 100, "yellow"},
-        PixelCase{8, 416, 100, "black"}, PixelCase{8, 417, 100, "yellow"}, PixelCase{8, 418, 100, "yellow"},
-        PixelCase{8, 419, 100, "blue"}, PixelCase{8, 0, 100, "blue"}, PixelCase{8, 100, 0, "blue"},
-        PixelCase{8, 100, 60, "black"}, PixelCase{8, 100, 59, "yellow"}, PixelCase{8, 100, 478, "yellow"},
-        PixelCase{8, 100, 479, "blue"}, PixelCase{8, 415, 60, "black"}, PixelCase{8, 417, 60, "yellow"},
+        ColourCase{8, 52, 100, "black"}, ColourCase{8, 51, 100, "yellow"}, ColourCase{8, 53, 100, "yellow"},
+        ColourCase{8, 416, 100, "black"}, ColourCase{8, 417, 100, "yellow"}, ColourCase{8, 418, 100, "yellow"},
+        ColourCase{8, 419, 100, "blue"}, ColourCase{8, 0, 100, "blue"}, ColourCase{8, 100, 0, "blue"},
+        ColourCase{8, 100, 60, "black"}, ColourCase{8, 100, 59, "yellow"}, ColourCase{8, 100, 478, "yellow"},
+        ColourCase{8, 100, 479, "blue"}, ColourCase{8, 415, 60, "black"}, ColourCase{8, 417, 60, "yellow"},
         // 9: the grid ends at 414 by 477; each line stops short of its end
         // point, so the grid's outer corner stays yellow.
-        PixelCase{9, 414, 476, "black"}, PixelCase{9, 413, 477, "black"}, PixelCase{9, 414, 477, "yellow"},
-        PixelCase{9, 415, 100, "yellow"}, PixelCase{9, 100, 478, "yellow"}, PixelCase{9, 46, 0, "blue"},
+        ColourCase{9, 414, 476, "black"}, ColourCase{9, 413, 477, "black"}, ColourCase{9, 414, 477, "yellow"},
+        ColourCase{9, 415, 100, "yellow"}, ColourCase{9, 100, 478, "yellow"}, ColourCase{9, 46, 0, "blue"},
         // 6: the grid fills the picture; lines run into the frame.
-        PixelCase{6, 70, 1, "black"}, PixelCase{6, 70, 478, "black"}, PixelCase{6, 70, 479, "blue"},
-        PixelCase{6, 1, 80, "black"}, PixelCase{6, 418, 80, "black"}, PixelCase{6, 419, 80, "blue"},
-        PixelCase{6, 0, 0, "blue"}, PixelCase{6, 419, 479, "blue"}, PixelCase{6, 69, 79, "yellow"},
+        ColourCase{6, 70, 1, "black"}, ColourCase{6, 70, 478, "black"}, ColourCase{6, 70, 479, "blue"},
+        ColourCase{6, 1, 80, "black"}, ColourCase{6, 418, 80, "black"}, ColourCase{6, 419, 80, "blue"},
+        ColourCase{6, 0, 0, "blue"}, ColourCase{6, 419, 479, "blue"}, ColourCase{6, 69, 79, "yellow"},
         // 20: cells of 21 by 24.
-        PixelCase{20, 21, 5, "black"}, PixelCase{20, 20, 5, "yellow"}, PixelCase{20, 22, 5, "yellow"},
-        PixelCase{20, 399, 5, "black"}, PixelCase{20, 418, 5, "yellow"}, PixelCase{20, 5, 456, "black"},
-        PixelCase{20, 5, 478, "yellow"}));
+        ColourCase{20, 21, 5, "black"}, ColourCase{20, 20, 5, "yellow"}, ColourCase{20, 22, 5, "yellow"},
+        ColourCase{20, 399, 5, "black"}, ColourCase{20, 418, 5, "yellow"}, ColourCase{20, 5, 456, "black"},
+        ColourCase{20, 5, 478, "yellow"}));
 
 TEST(BoardPicture, UsesOnlyItsFourColours) {
     for (int size : {4, 6, 7, 8, 9, 13, 20}) {
@@ -91,23 +92,13 @@ TEST(BoardPicture, UsesOnlyItsFourColours) {
     }
 }
 
-struct DiscCase {
-    int size;
-    int x, y;
-    const char* colour;
-};
-
-void PrintTo(const DiscCase& c, std::ostream* out) {
-    *out << "size " << c.size << " square " << c.x << "," << c.y << " " << c.colour;
-}
-
-class Discs : public ::testing::TestWithParam<DiscCase> {};
+class Discs : public ::testing::TestWithParam<ColourCase> {};
 
 // A disc fills the cell less 2 pixels on each side, with its right and
 // bottom edges exclusive: 17 by 20 pixels in a 21 by 24 cell.  It is an
 // outlined ellipse: black rim, the stone's colour inside, yellow corners.
 TEST_P(Discs, SitInsideTheirCellsInset) {
-    const DiscCase& c = GetParam();
+    const ColourCase& c = GetParam();
     Drawn board(c.size);
     const int cw = board.picture.CellWidth(), ch = board.picture.CellHeight();
     const QImage& image = board.picture.Image();
@@ -133,10 +124,10 @@ TEST_P(Discs, SitInsideTheirCellsInset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, Discs,
-                         ::testing::Values(DiscCase{6, 2, 2, "black"}, DiscCase{6, 3, 2, "white"},
-                                           DiscCase{8, 3, 3, "black"}, DiscCase{8, 4, 3, "white"},
-                                           DiscCase{20, 9, 9, "black"}, DiscCase{20, 9, 10, "white"},
-                                           DiscCase{4, 1, 2, "white"}));
+                         ::testing::Values(ColourCase{6, 2, 2, "black"}, ColourCase{6, 3, 2, "white"},
+                                           ColourCase{8, 3, 3, "black"}, ColourCase{8, 4, 3, "white"},
+                                           ColourCase{20, 9, 9, "black"}, ColourCase{20, 9, 10, "white"},
+                                           ColourCase{4, 1, 2, "white"}));
 
 TEST(BoardPicture, RedrawingStonesShowsCapturedStonesTurned) {
     Drawn board(6);

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -146,8 +147,8 @@ public:
     std::string Summary() const {
         return std::to_string(sent_) + " events (" + std::to_string(mouse_) + " mouse, " + std::to_string(keys_) +
                " key, " + std::to_string(ticks_) + " clock ticks); " + std::to_string(moves_) + " moves reported, " +
-               std::to_string(form_.messages.size()) + " clicks refused, " + std::to_string(results_) + " results shown, " +
-               std::to_string(timeUps_) + " times up shown";
+               std::to_string(form_.messages.size()) + " clicks refused, " + std::to_string(results_) +
+               " results shown, " + std::to_string(timeUps_) + " times up shown";
     }
     std::string Replay() const {
         return "MONKEY_SEED=" + std::to_string(seed_) + " MONKEY_EVENTS=" + std::to_string(events_);
@@ -168,33 +169,27 @@ private:
     }
 
     // One action: a click, a key, a typed text or a run of clock ticks,
-    // chosen by weight.
+    // chosen by weight (in hundredths).
     void Act() {
-        const int roll = Below(100);
-        if (roll < 32)
-            ClickBoard();
-        else if (roll < 42)
-            ClickAnywhere();
-        else if (roll < 48)
-            NewBoard();
-        else if (roll < 50)
-            ClickControl(form_.Button1, "Button1");
-        else if (roll < 56)
-            ClickControl(form_.Button2, "Button2");
-        else if (roll < 60)
-            ClickControl(form_.Button3, "Button3");
-        else if (roll < 62)
-            ClickControl(form_.CheckBox1, "CheckBox1");
-        else if (roll < 71)
-            TypeIntoABox();
-        else if (roll < 78)
-            ChangeSide();
-        else if (roll < 90)
-            PressAKey();
-        else if (roll < 93)
-            ClickArrow();
-        else
-            Ticks();
+        const std::pair<int, std::function<void()>> actions[] = {
+            {32, [&] { ClickBoard(); }},
+            {10, [&] { ClickAnywhere(); }},
+            {6, [&] { NewBoard(); }},
+            {2, [&] { ClickControl(form_.Button1, "Button1"); }},
+            {6, [&] { ClickControl(form_.Button2, "Button2"); }},
+            {4, [&] { ClickControl(form_.Button3, "Button3"); }},
+            {2, [&] { ClickControl(form_.CheckBox1, "CheckBox1"); }},
+            {9, [&] { TypeIntoABox(); }},
+            {7, [&] { ChangeSide(); }},
+            {12, [&] { PressAKey(); }},
+            {3, [&] { ClickArrow(); }},
+            {7, [&] { Ticks(); }},
+        };
+        int roll = Below(100);
+        for (const auto& [weight, act] : actions) {
+            if (roll < weight) return act();
+            roll -= weight;
+        }
     }
 
     // A click or double click on the picture: half of them on a square

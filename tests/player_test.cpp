@@ -8,6 +8,7 @@
 #include "position.h"
 
 using namespace reversi;
+using reversi::testing::EverySquareBelowZero;
 using reversi::testing::FromRows;
 
 namespace {
@@ -61,17 +62,7 @@ TEST(ComputerMove, PlaysTheFirstOfEqualSquaresOnTheOpening) {
 }
 
 TEST(ComputerMove, StillMovesWhenEverySquareRatesBelowZero) {
-    Engine e = FromRows({
-        "........",
-        "........",
-        "..W.....",
-        "...B....",
-        "........",
-        "........",
-        "..WW....",
-        "........",
-    });
-    e.SetCell(4, 6, Black);
+    Engine e = EverySquareBelowZero();
     EXPECT_EQ(e.Rating(Black, 1, 1, 0), -4);
     EXPECT_EQ(e.Rating(Black, 1, 6, 0), -2);
     EXPECT_EQ(e.ComputerMove(Black, 0), (Square{1, 6}));

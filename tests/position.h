@@ -27,4 +27,19 @@ inline std::vector<std::string> Rows(const Engine& e) {
     return rows;
 }
 
+// Black's only squares are single captures on squares weighted -6 and -4:
+// (1, 1) rates -4 and (1, 6) rates -2 at depth 0.
+inline Engine EverySquareBelowZero() {
+    return FromRows({
+        "........",
+        "........",
+        "..W.....",
+        "...B....",
+        "........",
+        "........",
+        "..WWB...",
+        "........",
+    });
+}
+
 }  // namespace reversi::testing

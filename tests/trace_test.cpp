@@ -93,20 +93,6 @@ reversi::Engine PlayedOut(int size, int plies, int depth) {
     return e;
 }
 
-// Black's only squares are single captures on squares weighted -6 and -4.
-reversi::Engine EverySquareBelowZero() {
-    return reversi::testing::FromRows({
-        "........",
-        "........",
-        "..W.....",
-        "...B....",
-        "........",
-        "........",
-        "..WWB...",
-        "........",
-    });
-}
-
 struct PositionCase {
     const char* what;
     reversi::Engine position;
@@ -123,7 +109,7 @@ TEST_F(Trace, ShowsTheEnginesRatingsAndTheComputersChoice) {
         {"opening, no look-ahead", opening, "黑", "0", reversi::Black, 0},
         {"opening, look-ahead", opening, "黑", "1", reversi::Black, 1},
         {"8 by 8 middle game, white, deep", PlayedOut(8, 17, 2), "白", "4", reversi::White, 4},
-        {"every square rates below zero", EverySquareBelowZero(), "黑", "0", reversi::Black, 0},
+        {"every square rates below zero", reversi::testing::EverySquareBelowZero(), "黑", "0", reversi::Black, 0},
         {"20 by 20, deepest the box allows", PlayedOut(20, 30, 1), "黑", "10", reversi::Black, 10},
         {"a depth typed below the range", PlayedOut(10, 9, 0), "白", "-3", reversi::White, -3},
         {"a side the box does not list", PlayedOut(10, 10, 0), "x", "2", reversi::Black, 2},
@@ -155,7 +141,7 @@ TEST_F(Trace, RatesWhatTheEngineWorkedOutByHandOnTheOpening) {
     EXPECT_EQ(Text(Shown().Best()), "(1,3)");
     EXPECT_EQ(Text(Shown().LastPlayed()), "none");
 
-    SetUpPosition(EverySquareBelowZero());
+    SetUpPosition(reversi::testing::EverySquareBelowZero());
     EXPECT_EQ(Text(Shown().Ratings()), "(1,1)=-4 (1,6)=-2 ");
     EXPECT_EQ(Text(Shown().Best()), "(1,6)");
 }
