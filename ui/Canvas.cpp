@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 
-void Canvas::Plot(int x, int y, const QColor& colour) {
-    if (image_.rect().contains(x, y)) image_.setPixelColor(x, y, colour);
+Canvas::Canvas(QImage& image)
+    : pixels_(reinterpret_cast<QRgb*>(image.bits())),
+      stride_(static_cast<int>(image.bytesPerLine() / 4)),
+      width_(image.width()),
+      height_(image.height()) {
+    Q_ASSERT(image.depth() == 32);
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom) {
     const int l = std::max(left, 0), t = std::max(top, 0);
-    const int r = std::min(right, image_.width()), b = std::min(bottom, image_.height());
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) image_.setPixelColor(x, y, Brush);
+    const int r = std::min(right, width_), b = std::min(bottom, height_);
+    const QRgb colour = Brush.rgba();
+    for (int y = t; y < b; ++y) std::fill(pixels_ + y * stride_ + l, pixels_ + y * stride_ + r, colour);
 }
 
 void Canvas::LineTo(int x, int y) {
@@ -21,8 +25,9 @@ void Canvas::LineTo(int x, int y) {
     const int dx = std::abs(x - cx), dy = -std::abs(y - cy);
     const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
     int error = dx + dy;
+    const QRgb colour = Pen.rgba();
     while (cx != x || cy != y) {
-        Plot(cx, cy, Pen);
+        Plot(cx, cy, colour);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -48,10 +53,11 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
         const long long v = 2LL * (y - top) + 1 - b;
         return u * u * b * b + v * v * a * a <= a * a * b * b;
     };
+    const QRgb pen = Pen.rgba(), brush = Brush.rgba();
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
             if (!inside(x, y)) continue;
             const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            Plot(x, y, edge ? Pen : Brush);
+            Plot(x, y, edge ? pen : brush);
         }
 }
