@@ -86,6 +86,13 @@ TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
         {"Edit1", {470, 425, 137, 21}, "", "MS Sans Serif", 0},
         {"Button5", {470, 460, 137, 30}, "電腦對戰(Client)", "細明體", 13},
         {"Image1", {8, 8, 420, 480}, "", nullptr, 0},
+        // Taking back, the record and two players, in the free space.
+        {"CheckBox2", {540, 210, 80, 17}, "電腦應手", "MS Sans Serif", 0},
+        {"Button6", {470, 285, 62, 30}, "悔棋", "細明體", 13},
+        {"Button7", {537, 285, 62, 30}, "取消悔棋", "細明體", 13},
+        {"Button8", {470, 320, 62, 30}, "複製棋譜", "細明體", 13},
+        {"Button9", {537, 320, 62, 30}, "貼上棋譜", "細明體", 13},
+        {"Label6", {8, 492, 420, 52}, "", "細明體", 13},
     };
     for (const ControlCase& c : controls) {
         SCOPED_TRACE(c.name);
@@ -150,6 +157,9 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
     EXPECT_EQ(form->ComboBox1->itemText(0), "黑");
     EXPECT_EQ(form->ComboBox1->itemText(1), "白");
     EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->Button6->isEnabled()) << "nothing to take back";
+    EXPECT_FALSE(form->Button7->isEnabled()) << "nothing to redo";
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 100);
     EXPECT_EQ(Cells(form->Engine()), "      /      /  BW  /  WB  /      /      /");
@@ -157,8 +167,15 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
 }
 
 TEST_F(Window, TabVisitsTheControlsInOrderAndSkipsLabelsAndPicture) {
-    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",
-                               "Button3", "Button4",   "Button5",   "Edit1",     "CheckBox1"};
+    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2", "Button3",
+                               "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
+                               "Button7", "Button8",   "Button9"};
+    // A move, another and a take-back: both history buttons have something
+    // to do, so neither is skipped.
+    ClickSquare(1, 3);
+    Click(form->Button2);
+    Click(form->Button6);
+    form->Button1->setFocus();
     auto owner = [&](QWidget* w) {
         for (; w; w = w->parentWidget())
             if (names.contains(w->objectName())) return w->objectName();

@@ -1,7 +1,10 @@
 #include "ui/Unit1.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +15,7 @@
 #include "ui/BoardPicture.h"
 #include "ui/Captions.h"
 #include "ui/Fonts.h"
+#include "ui/RecordText.h"
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
 
@@ -25,6 +29,10 @@ const QString WhiteText = QStringLiteral("白");
 const QString CannotPlayHere = QStringLiteral("無法下這裡");
 const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
 const QString MatchInProgress = QStringLiteral("對戰進行中，請等對戰結束");
+const QString RecordCopied = QStringLiteral("棋譜已複製到剪貼簿");
+QString RecordPasted(int size, std::size_t moves) {
+    return QStringLiteral("已貼上 %1×%1 的棋譜，共 %2 步").arg(size).arg(moves);
+}
 
 constexpr int ClockTickMs = 100;
 constexpr int TicksPerSecond = 10;
@@ -107,6 +115,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // Taking back, the record and two players, in the space the game's
+    // controls leave free.
+    CheckBox2 = Place(new QCheckBox(QStringLiteral("電腦應手"), this), "CheckBox2", 540, 210, 80, 17);
+    CheckBox2->setChecked(true);
+    Button6 = MakeButton(this, "Button6", QStringLiteral("悔棋"), ming13, 470, 285, 62, 30);
+    Button7 = MakeButton(this, "Button7", QStringLiteral("取消悔棋"), ming13, 537, 285, 62, 30);
+    Button8 = MakeButton(this, "Button8", QStringLiteral("複製棋譜"), ming13, 470, 320, 62, 30);
+    Button9 = MakeButton(this, "Button9", QStringLiteral("貼上棋譜"), ming13, 537, 320, 62, 30);
+    Label6 = MakeLabel(this, "Label6", QString(), 13, 8, 492, 420, 52);
+    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     ServerSocket1 = new reversi::net::ServerSocket(this);
     ServerSocket1->setObjectName(QStringLiteral("ServerSocket1"));
 
@@ -123,12 +142,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     QWidget::setTabOrder(Button4, Button5);
     QWidget::setTabOrder(Button5, Edit1);
     QWidget::setTabOrder(Edit1, CheckBox1);
+    QWidget::setTabOrder(CheckBox1, CheckBox2);
+    QWidget::setTabOrder(CheckBox2, Button6);
+    QWidget::setTabOrder(Button6, Button7);
+    QWidget::setTabOrder(Button7, Button8);
+    QWidget::setTabOrder(Button8, Button9);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(ServerSocket1, &reversi::net::ServerSocket::ClientConnect, this, &TForm1::ServerSocket1ClientConnect);
@@ -137,6 +165,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm1::FollowTrace);
     connect(SpinEdit2, &QLineEdit::textChanged, this, &TForm1::FollowTrace);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
     FormCreate();
 }
@@ -156,6 +185,11 @@ void TForm1::NewGame() {
     // again keeps any other caller from starting a game of no size.
     engine_.NewGame(SpinEdit1->ClampedValue());
     LastPlayed.reset();
+    record_.clear();
+    recorded_ = 0;
+    history_.Clear();
+    ShowRecord();
+    UpdateHistoryButtons();
     DrawGrid();
     DrawStones();
     ComboBox1->setCurrentText(BlackText);
@@ -199,8 +233,10 @@ void TForm1::ResetClock() {
 }
 
 std::optional<reversi::Square> TForm1::ComputerMove() {
-    const auto played = engine_.ComputerMove(SideToMove(), ThinkingDepth());
+    const char side = SideToMove();
+    const auto played = engine_.ComputerMove(side, ThinkingDepth());
     if (played) LastPlayed = played;
+    Record(side, played);
     return played;
 }
 
@@ -235,38 +271,55 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
         ShowMessage(CannotPlayHere);
         return;
     }
+    GameState before = BeginAction();
     ResetClock();
     engine_.PlaceStone(side, square.x, square.y);
     LastPlayed = square;
+    Record(side, square);
     HandOverTurn();
-    if (Report(true) != reversi::GoesOn) return;
-
-    ResetClock();
-    ComputerMove();
-    HandOverTurn();
-    Report(true);
+    // The computer answers unless the game is over or two players share the
+    // board.
+    if (Report(true) == reversi::GoesOn && CheckBox2->isChecked()) {
+        ResetClock();
+        ComputerMove();
+        HandOverTurn();
+        Report(true);
+    }
+    EndAction(std::move(before));
 }
 
 void TForm1::Button2Click() {
+    GameState before = BeginAction();
     StartClock();
     ResetClock();
     ComputerMove();
     HandOverTurn();
     Report(true);
+    EndAction(std::move(before));
 }
 
 void TForm1::Button3Click() {
     // Passing neither starts nor resets the clock.
-    if (ComboBox1->currentText() == BlackText) {
+    GameState before = BeginAction();
+    if (!CheckBox2->isChecked()) {
+        // Two players: the turn goes to the other side.
+        Record(SideToMove(), std::nullopt);
+        HandOverTurn();
+        Report(false);
+    } else if (ComboBox1->currentText() == BlackText) {
+        // Black passes and the computer plays white.
+        Record(reversi::Black, std::nullopt);
         ComboBox1->setCurrentText(WhiteText);
         ComputerMove();
         HandOverTurn();
         Report(false);
     } else {
+        Record(SideToMove(), std::nullopt);
         TurnLabel = ComboBox1->currentText() == WhiteText ? BlackToMove : WhiteToMove;
         ComboBox1->setCurrentText(BlackText);
         setWindowTitle(StatusCaption(false));
     }
+    EndAction(std::move(before));
 }
 
 void TForm1::Button4Click() {
@@ -339,6 +392,7 @@ void TForm1::LockGameControls(bool locked) {
           static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button5), static_cast<QWidget*>(ComboBox1),
           static_cast<QWidget*>(SpinEdit1)})
         control->setEnabled(!locked);
+    UpdateHistoryButtons(locked);
 }
 
 void TForm1::BeginMatchGame(int size) {
@@ -365,6 +419,7 @@ bool TForm1::PlayPeerMove(std::optional<reversi::Square> move) {
         engine_.PlaceStone(SideToMove(), move->x, move->y);
         LastPlayed = move;
     }
+    Record(SideToMove(), move);
     HandOverTurn();
     return Report(true) != reversi::GoesOn;
 }
@@ -395,4 +450,125 @@ void TForm1::ShowError(const QString& text) {
     }
     errorBox_->setText(text);
     errorBox_->open();
+}
+
+// ---- taking back, the record, and keys ----
+
+GameState TForm1::State() const { return {engine_, ComboBox1->currentText(), LastPlayed, recorded_}; }
+
+GameState TForm1::BeginAction() { return State(); }
+
+void TForm1::EndAction(GameState before) {
+    history_.Push(std::move(before), State());
+    UpdateHistoryButtons();
+}
+
+void TForm1::Record(char side, std::optional<reversi::Square> square) {
+    // A move played after a take-back replaces what could have been redone.
+    record_.resize(recorded_);
+    record_.push_back({side, square});
+    recorded_ = record_.size();
+    ShowRecord();
+}
+
+void TForm1::ShowRecord() {
+    QStringList moves;
+    for (std::size_t i = 0; i < recorded_; ++i)
+        moves << QString::fromStdString(reversi::MoveText(record_[i]));
+    Label6->setText(FitRecord(moves, Label6->fontMetrics(), Label6->width(), 2));
+}
+
+void TForm1::ShowState(const GameState& state) {
+    engine_ = state.engine;
+    LastPlayed = state.lastPlayed;
+    recorded_ = state.recorded;
+    ComboBox1->setCurrentText(state.side);
+    DrawGrid();
+    if (recorded_ == 0) {
+        // The opening of the game, before any move: as a new board shows it.
+        DrawStones();
+        setWindowTitle(Title);
+    } else {
+        TurnLabel = SideToMove() == reversi::White ? WhiteToMove : BlackToMove;
+        StartClock();
+        ResetClock();
+        Report(true);
+    }
+    ShowRecord();
+    UpdateHistoryButtons();
+}
+
+void TForm1::UpdateHistoryButtons(bool matchOn) {
+    Button6->setEnabled(!matchOn && history_.CanUndo());
+    Button7->setEnabled(!matchOn && history_.CanRedo());
+    Button9->setEnabled(!matchOn);
+}
+
+void TForm1::Button6Click() {
+    if (MatchOn() || !history_.CanUndo()) return;
+    ShowState(history_.Undo());
+}
+
+void TForm1::Button7Click() {
+    if (MatchOn() || !history_.CanRedo()) return;
+    ShowState(history_.Redo());
+}
+
+void TForm1::Button8Click() {
+    const reversi::GameRecord record{engine_.BoardSize(), {record_.begin(), record_.begin() + recorded_}};
+    QGuiApplication::clipboard()->setText(QString::fromStdString(reversi::FormatRecord(record)));
+    // During a match the line below the buttons belongs to the match.
+    if (!MatchOn()) ShowMatchStatus(RecordCopied);
+}
+
+void TForm1::Button9Click() {
+    if (MatchOn()) return;
+    const reversi::RecordReading reading = reversi::ReadRecord(QGuiApplication::clipboard()->text().toStdString());
+    if (!reading.record) {
+        ShowMatchStatus(QString::fromStdString(reading.error->message));
+        return;
+    }
+    // The checked moves replayed into a new history, one action each, so
+    // that they can be taken back one by one.
+    const reversi::GameRecord& pasted = *reading.record;
+    GameState state{reversi::Engine(), BlackText, std::nullopt, 0};
+    state.engine.NewGame(pasted.size);
+    history_.Clear();
+    record_ = pasted.moves;
+    for (const reversi::RecordedMove& move : pasted.moves) {
+        GameState before = state;
+        if (move.square) {
+            state.engine.PlaceStone(move.side, move.square->x, move.square->y);
+            state.lastPlayed = move.square;
+        }
+        state.side = move.side == reversi::White ? BlackText : WhiteText;
+        ++state.recorded;
+        history_.Push(std::move(before), state);
+    }
+    SpinEdit1->SetValue(pasted.size);
+    ShowState(state);
+    ShowMatchStatus(RecordPasted(pasted.size, pasted.moves.size()));
+}
+
+bool TForm1::HistoryKey(const QKeyEvent* key) {
+    const QKeyCombination combination = key->keyCombination();
+    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
+        Button6Click();
+        return true;
+    }
+    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        Button7Click();
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HistoryKey(static_cast<QKeyEvent*>(event))) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!HistoryKey(event)) QWidget::keyPressEvent(event);
 }

@@ -10,8 +10,10 @@
 #include <optional>
 
 #include "engine/board.h"
+#include "engine/record.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "ui/History.h"
 
 class BoardPicture;
 class QCheckBox;
@@ -50,7 +52,13 @@ public:
     BoardPicture* Image1;
     QTimer* Timer1;       // move clock
     TraceOverlay* Trace;  // over Image1 while CheckBox1 is ticked
-    QLabel* Label5;       // how the match over the network goes
+    QLabel* Label5;       // how the match over the network goes, and the record's pasting
+    QCheckBox* CheckBox2;  // the computer answers a move; unticked, two players share the board
+    QPushButton* Button6;  // take back
+    QPushButton* Button7;  // redo
+    QPushButton* Button8;  // copy the record
+    QPushButton* Button9;  // paste a record
+    QLabel* Label6;        // the record of the game
 
     // The match over the network: our listening socket, and the match we
     // play as a client or serve to a peer of the socket, while one is on.
@@ -81,11 +89,20 @@ public slots:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Timer1Timer();
     void ServerSocket1ClientConnect(reversi::net::ClientConnection* connection);
 
 protected:
+    // Ctrl+Z takes back, Ctrl+Y and Ctrl+Shift+Z redo, wherever the focus
+    // is, even in a box that has its own undo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     // The one error the game reports itself, in a modal box with one OK
     // button, centred on the screen.  Tests override it to see the message
     // without a box that would wait for a click.
@@ -122,6 +139,23 @@ private:
     // Tells the trace what it now shows: the board, the side and the depth.
     void FollowTrace();
 
+    // The turn flow's record of the game and its history.  An action runs
+    // between Begin and End, which keep it for taking back; every stone and
+    // pass goes into the record as it is played.
+    GameState State() const;
+    GameState BeginAction();
+    void EndAction(GameState before);
+    void Record(char side, std::optional<reversi::Square> square);
+    // Shows a kept state: board, side box, counts, mark, record, trace, and
+    // the caption as after a move (the title when no move has been made).
+    void ShowState(const GameState& state);
+    void ShowRecord();
+    // The take-back and paste buttons follow the history and the match.
+    void UpdateHistoryButtons() { UpdateHistoryButtons(MatchOn()); }
+    void UpdateHistoryButtons(bool matchOn);
+    // Ctrl+Z and the rest: the action for a key, or false.
+    bool HistoryKey(const QKeyEvent* key);
+
     reversi::Engine engine_;
 
     // The state of the turn beside the engine's board: the label that opens
@@ -131,6 +165,12 @@ private:
     int SecondsLeft = 0;
     int TickCount = 0;
     std::optional<reversi::Square> LastPlayed;
+
+    // The moves of this game, and the actions that can be taken back.  The
+    // record may hold moves past `recorded_` that a redo would bring back.
+    std::vector<reversi::RecordedMove> record_;
+    std::size_t recorded_ = 0;
+    History history_;
 
     quint16 matchPort_ = reversi::net::MatchPort;
     int moveDelayMs_ = 300;

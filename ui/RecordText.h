@@ -1,0 +1,12 @@
+// The game record as the window shows it under the board: the moves in
+// order, as many lines as there is room for, the newest always in view and
+// the oldest giving way at the start with "…".
+#pragma once
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+
+// `moves` laid out in lines of at most `width` pixels, at most `lines` of
+// them, one space between moves; the lines are joined with '\n'.
+QString FitRecord(const QStringList& moves, const QFontMetrics& metrics, int width, int lines);
