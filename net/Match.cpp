@@ -46,6 +46,7 @@ void Match::Serve(int descriptor, const QByteArray& received, int size, char ser
     }
     Attach(socket);
     table_.ShowMatchStatus(status::Waiting());
+    WaitForPeer();
     Consume(received);
 }
 
@@ -85,9 +86,9 @@ void Match::Attach(QTcpSocket* socket) {
 
 void Match::Consume(const QByteArray& bytes) {
     if (ending_ || !session_) return;
-    patienceTimer_.stop();
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     Event step = session_->Receive(std::span(data, static_cast<std::size_t>(bytes.size())));
+    bool completed = false;
     while (step.kind != Event::Nothing) {
         switch (step.kind) {
             case Event::Failed: End(status::Aborted(QString::fromStdString(Describe(step.fault)))); return;
@@ -99,13 +100,19 @@ void Match::Consume(const QByteArray& bytes) {
             case Event::PeerMoved: session_->Played(table_.PlayPeerMove(step.move)); break;
             case Event::Nothing: break;
         }
+        completed = true;
         // Whatever a peer sends after the last move is of no interest.
         if (session_->Over()) break;
         step = session_->Receive({});
     }
+    // Part of a message leaves the wait as it was: the peer's time runs
+    // from the moment we began waiting for the message, so a peer that
+    // trickles bytes cannot hold the match.
+    if (!completed) return;
     if (session_->Over()) {
         End(status::Finished());
     } else if (session_->OurTurn()) {
+        patienceTimer_.stop();
         QTimer::singleShot(moveDelay_, this, &Match::OurTurn);
     } else {
         WaitForPeer();

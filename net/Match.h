@@ -54,7 +54,8 @@ public:
     void Stop(const QString& status) { End(status); }
     // Pause before each of our moves, so that a person can follow the game.
     void SetMoveDelay(int ms) { moveDelay_ = ms; }
-    // How long the peer may keep us waiting before we give up on it.
+    // How long the peer may take over each of its messages, counted from
+    // the moment we begin waiting for it, before we give up on it.
     void SetPatience(int ms) { patience_ = ms; }
 
 signals:

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -226,6 +228,64 @@ TEST(Match, AnEmptyOrUnreachableHostIsReported) {
     match.Join(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(SpinUntil([&] { return done; }));
     EXPECT_TRUE(table.status.startsWith(QStringLiteral("無法連線到 127.0.0.1："))) << table.status.toStdString();
+}
+
+// A peer that sends its message a byte at a time, every byte well within
+// the patience, is given up on once the patience has run from the moment
+// the wait for that message began, in both roles and for every message.
+TEST(Match, APeerThatTricklesItsMessageIsGivenUpOnePatienceAfterTheWaitBegan) {
+    constexpr int Patience = 800;
+    const QByteArray hello = Ints({Magic, Version});
+    const QByteArray welcome = Ints({Magic, Version, 8, White});  // the peer serving plays black
+    struct Case {
+        const char* name;
+        bool weServe;
+        QByteArray atOnce, trickled;
+    };
+    const Case cases[] = {
+        {"greeting to a server", true, {}, hello},
+        {"move to a server", true, hello, Ints({2, 4})},
+        {"welcome to a client", false, {}, welcome},
+        {"move to a client", false, welcome, Ints({2, 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(0);
+        Match match(table);
+        match.SetMoveDelay(0);
+        match.SetPatience(Patience);
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        ServerSocket server;
+        QTcpServer listener;
+        QTcpSocket caller;
+        QTcpSocket* peer = &caller;
+        if (c.weServe) {
+            server.Open(0);
+            QObject::connect(&server, &ServerSocket::ClientConnect,
+                             [&](ClientConnection* connection) { match.Serve(connection->Release(), {}, 8, White); });
+            caller.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+            ASSERT_TRUE(caller.waitForConnected(5000));
+        } else {
+            ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+            match.Join(QStringLiteral("127.0.0.1"), listener.serverPort());
+            ASSERT_TRUE(SpinUntil([&] { return listener.hasPendingConnections(); }));
+            peer = listener.nextPendingConnection();
+            ASSERT_TRUE(SpinUntil([&] { return peer->bytesAvailable() >= hello.size(); }));
+        }
+        peer->write(c.atOnce);
+        int sent = 0;
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            if (peer->state() == QAbstractSocket::ConnectedState && sent < c.trickled.size())
+                peer->write(c.trickled.mid(sent++, 1));
+        });
+        trickle.start(Patience / 4);
+        ASSERT_TRUE(SpinUntil([&] { return done; }));
+        EXPECT_EQ(table.status, status::Aborted(status::Silent()));
+        EXPECT_GE(sent, 2) << "given up on before the patience ran out";
+        EXPECT_LT(sent, c.trickled.size()) << "the trickled bytes bought the peer more time";
+    }
 }
 
 int main(int argc, char** argv) {
