@@ -16,6 +16,7 @@ QString NoHost() { return QStringLiteral("請在「對方主機IP」輸入對方
 QString CannotConnect(const QString& host, const QString& reason) {
     return QStringLiteral("無法連線到 %1：%2").arg(host, reason);
 }
+QString TimedOut() { return QStringLiteral("連線逾時"); }
 QString Busy() { return QStringLiteral("已有對戰進行中，拒絕另一個連線"); }
 QString Silent() { return QStringLiteral("對方太久沒有回應"); }
 QString Dropped() { return QStringLiteral("對方中斷連線"); }
@@ -25,6 +26,7 @@ QString Stopped() { return QStringLiteral("已停止連線"); }
 Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {
     patienceTimer_.setSingleShot(true);
     connect(&patienceTimer_, &QTimer::timeout, this, [this] { End(status::Aborted(status::Silent())); });
+    connectTimer_.setSingleShot(true);
 }
 
 Match::~Match() {
@@ -60,6 +62,7 @@ void Match::Join(const QString& host, quint16 port) {
     session_ = Session::ForClient(table_.MatchEngine());
     auto* socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this] {
+        connectTimer_.stop();
         Send(session_->Opening());
         WaitForPeer();
     });
@@ -67,8 +70,10 @@ void Match::Join(const QString& host, quint16 port) {
         if (socket_ && socket_->state() != QAbstractSocket::ConnectedState && !session_->Started())
             End(status::CannotConnect(name, socket_->errorString()));
     });
+    connect(&connectTimer_, &QTimer::timeout, this,
+            [this, name] { End(status::CannotConnect(name, status::TimedOut())); });
     Attach(socket);
-    WaitForPeer();
+    connectTimer_.start(connectLimit_);
     socket->connectToHost(name, port);
 }
 
@@ -143,10 +148,15 @@ void Match::End(const QString& text) {
     if (ending_) return;
     ending_ = true;
     patienceTimer_.stop();
+    connectTimer_.stop();
     table_.ShowMatchStatus(text);
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);
+        // An attempt still under way has nothing to deliver; left alone it
+        // would go on trying to connect only to close.
+        if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
+            socket->abort();
         // Our last move must reach the peer: the socket closes once its
         // buffer is written and is freed only then.
         // It outlives the match, but not a peer that never reads.

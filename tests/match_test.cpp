@@ -13,6 +13,7 @@
 #include "match_support.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "unanswered_host.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -286,6 +287,25 @@ TEST(Match, APeerThatTricklesItsMessageIsGivenUpOnePatienceAfterTheWaitBegan) {
         EXPECT_GE(sent, 2) << "given up on before the patience ran out";
         EXPECT_LT(sent, c.trickled.size()) << "the trickled bytes bought the peer more time";
     }
+}
+
+// A host that drops every packet is reported as unreachable once the
+// attempt to connect has run out of time, not as a silent peer.
+TEST(Match, AHostThatDropsPacketsIsReportedAtTheConnectLimit) {
+    SilentHost host;
+    if (!host.Unavailable().empty())
+        GTEST_SKIP() << "cannot make a host that drops packets here: " << host.Unavailable();
+    Table table(0);
+    Match match(table);
+    match.SetPatience(60000);
+    match.SetConnectLimit(300);
+    bool done = false;
+    QObject::connect(&match, &Match::Finished, [&] { done = true; });
+    const QString address = QString::fromLatin1(SilentHost::Address);
+    host.Inside([&] { match.Join(address, MatchPort); });
+    EXPECT_TRUE(match.Active()) << table.status.toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return done; }, 5000));
+    EXPECT_EQ(table.status, status::CannotConnect(address, status::TimedOut()));
 }
 
 int main(int argc, char** argv) {

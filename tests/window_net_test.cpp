@@ -18,6 +18,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
 #include "match_support.h"
+#include "unanswered_host.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -188,5 +189,22 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     EXPECT_TRUE(form.Label5->text().startsWith(QStringLiteral("無法連線到 127.0.0.1：")))
         << form.Label5->text().toStdString();
+    EXPECT_TRUE(form.Button5->isEnabled());
+}
+
+// The attempt to reach a server that never answers runs while the window
+// goes on, and ends at its own limit naming the host.
+TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
+    FullQueue server;
+    ASSERT_TRUE(server.Ready());
+    NetForm form;
+    form.SetMatchPort(server.Port());
+    form.SetMatchPace(0, 60000, 300);
+    form.Edit1->setText(QStringLiteral("127.0.0.1"));
+    form.Button5Click();
+    EXPECT_TRUE(form.MatchOn()) << "the click waited for the attempt to end";
+    // Well before the limit a player gets by default.
+    ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
+    EXPECT_EQ(form.Label5->text(), net::status::CannotConnect(QStringLiteral("127.0.0.1"), net::status::TimedOut()));
     EXPECT_TRUE(form.Button5->isEnabled());
 }

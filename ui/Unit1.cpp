@@ -302,15 +302,17 @@ void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connecti
                        SpinEdit1->ClampedValue(), SideToMove());
 }
 
-void TForm1::SetMatchPace(int moveDelayMs, int patienceMs) {
+void TForm1::SetMatchPace(int moveDelayMs, int patienceMs, int connectLimitMs) {
     moveDelayMs_ = moveDelayMs;
     patienceMs_ = patienceMs;
+    connectLimitMs_ = connectLimitMs;
 }
 
 reversi::net::Match* TForm1::StartMatch() {
     auto* match = new reversi::net::Match(*this, this);
     match->SetMoveDelay(moveDelayMs_);
     match->SetPatience(patienceMs_);
+    match->SetConnectLimit(connectLimitMs_);
     connect(match, &reversi::net::Match::Finished, this, &TForm1::MatchFinished);
     LockGameControls(true);
     return match;
