@@ -1,12 +1,19 @@
 // The match over real loopback sockets, with tables that keep only a board.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <bit>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "engine/board.h"
@@ -52,6 +59,23 @@ private:
     }
     int depth_;
 };
+
+// From here on socket(AF_INET6, ...) fails as on a system built without
+// IPv6.  False when the system lets no process filter its calls.
+bool RefuseIPv6Sockets() {
+    constexpr std::size_t familyWord =
+        offsetof(seccomp_data, args[0]) + (std::endian::native == std::endian::big ? 4 : 0);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, familyWord),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET6, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 }  // namespace
 
@@ -115,6 +139,22 @@ TEST(ServerSocket, APortInUseFailsInBindAndTheNextTryWorks) {
     EXPECT_TRUE(second.Active());
     second.Open(port);  // listening already: nothing changes
     EXPECT_EQ(second.Port(), port);
+}
+
+TEST(ServerSocket, WithoutIPv6ItListensOnIPv4Alone) {
+    if (::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) GTEST_SKIP() << "this system cannot filter system calls";
+    // In a child process, so that the filter goes with it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!RefuseIPv6Sockets()) std::_Exit(2);
+            ServerSocket server;
+            server.Open(0);
+            QTcpSocket peer;
+            peer.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+            std::_Exit(server.Active() && peer.waitForConnected(5000) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Match, TwoProgramsPlayTheGameTheEnginePlaysAlone) {

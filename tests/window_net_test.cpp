@@ -192,6 +192,24 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
+TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
+    if (!HasIPv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+    NetForm server, client;
+    server.SpinEdit2->SetValue(1);
+    client.SpinEdit2->SetValue(3);
+    server.Button4Click();  // the server now plays white
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    client.SetMatchPort(server.ServerSocket1->Port());
+    client.Edit1->setText(QStringLiteral("::1"));
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
+    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    EXPECT_EQ(server.Label5->text(), net::status::Finished());
+    const Engine alone = SelfPlay(6, 3, 1);
+    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
+    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+}
+
 // The attempt to reach a server that never answers runs while the window
 // goes on, and ends at its own limit naming the host.
 TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
