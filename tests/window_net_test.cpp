@@ -3,11 +3,13 @@
 // playing each other, and peers that misbehave.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <functional>
@@ -225,4 +227,47 @@ TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
     EXPECT_EQ(form.Label5->text(), net::status::CannotConnect(QStringLiteral("127.0.0.1"), net::status::TimedOut()));
     EXPECT_TRUE(form.Button5->isEnabled());
+}
+
+// When a match starts, the button pressed is locked with the others; the
+// keys a player types next must not land in the host box, which would have
+// the focus with its text selected, nor anywhere else they change the game.
+TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
+    for (const bool serves : {true, false}) {
+        SCOPED_TRACE(serves ? "server" : "client");
+        NetForm form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTcpServer silentServer;
+        QTcpSocket peer;
+        if (serves) {
+            QTest::mouseClick(form.Button4, Qt::LeftButton);
+            ASSERT_TRUE(form.ServerSocket1->Active());
+            peer.connectToHost(QStringLiteral("127.0.0.1"), form.ServerSocket1->Port());
+        } else {
+            ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
+            form.SetMatchPort(silentServer.serverPort());
+            form.Edit1->setText(QStringLiteral("127.0.0.1"));
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+        }
+        ASSERT_TRUE(SpinUntil([&] { return form.MatchOn() && !form.Button1->isEnabled(); }));
+        const QString host = form.Edit1->text();
+        const Board board = form.Engine().Cells();
+        const QString side = form.ComboBox1->currentText();
+        const int depth = form.SpinEdit2->Value();
+        const bool traced = form.CheckBox1->isChecked();
+        for (const Qt::Key key :
+             {Qt::Key_9, Qt::Key_Space, Qt::Key_Up, Qt::Key_Down, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return})
+            QTest::keyClick(form.windowHandle(), key);
+        EXPECT_TRUE(form.MatchOn());
+        EXPECT_EQ(form.Edit1->text(), host);
+        EXPECT_EQ(form.Engine().Cells(), board);
+        EXPECT_EQ(form.ComboBox1->currentText(), side);
+        EXPECT_EQ(form.SpinEdit2->Value(), depth);
+        EXPECT_EQ(form.CheckBox1->isChecked(), traced);
+        if (form.ClientSocket1) form.ClientSocket1->Stop(QString());
+        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+    }
 }

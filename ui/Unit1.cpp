@@ -330,8 +330,13 @@ void TForm1::LockGameControls(bool locked) {
     for (QWidget* control :
          {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
           static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button5), static_cast<QWidget*>(ComboBox1),
-          static_cast<QWidget*>(SpinEdit1)})
+          static_cast<QWidget*>(SpinEdit1)}) {
+        // A disabled control hands its focus on down the tab chain, to the
+        // host box with its text selected for a stray key to replace; the
+        // window itself takes keys and does nothing with them.
+        if (locked && control->isAncestorOf(focusWidget())) setFocus();
         control->setEnabled(!locked);
+    }
 }
 
 void TForm1::BeginMatchGame(int size) {
