@@ -16,6 +16,7 @@ QString NoHost() { return QStringLiteral("請在「對方主機IP」輸入對方
 QString CannotConnect(const QString& host, const QString& reason) {
     return QStringLiteral("無法連線到 %1：%2").arg(host, reason);
 }
+QString TimedOut() { return QStringLiteral("連線逾時"); }
 QString Busy() { return QStringLiteral("已有對戰進行中，拒絕另一個連線"); }
 QString Silent() { return QStringLiteral("對方太久沒有回應"); }
 QString Dropped() { return QStringLiteral("對方中斷連線"); }
@@ -25,6 +26,7 @@ QString Stopped() { return QStringLiteral("已停止連線"); }
 Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {
     patienceTimer_.setSingleShot(true);
     connect(&patienceTimer_, &QTimer::timeout, this, [this] { End(status::Aborted(status::Silent())); });
+    connectTimer_.setSingleShot(true);
 }
 
 Match::~Match() {
@@ -46,6 +48,7 @@ void Match::Serve(int descriptor, const QByteArray& received, int size, char ser
     }
     Attach(socket);
     table_.ShowMatchStatus(status::Waiting());
+    WaitForPeer();
     Consume(received);
 }
 
@@ -59,6 +62,7 @@ void Match::Join(const QString& host, quint16 port) {
     session_ = Session::ForClient(table_.MatchEngine());
     auto* socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this] {
+        connectTimer_.stop();
         Send(session_->Opening());
         WaitForPeer();
     });
@@ -66,8 +70,10 @@ void Match::Join(const QString& host, quint16 port) {
         if (socket_ && socket_->state() != QAbstractSocket::ConnectedState && !session_->Started())
             End(status::CannotConnect(name, socket_->errorString()));
     });
+    connect(&connectTimer_, &QTimer::timeout, this,
+            [this, name] { End(status::CannotConnect(name, status::TimedOut())); });
     Attach(socket);
-    WaitForPeer();
+    connectTimer_.start(connectLimit_);
     socket->connectToHost(name, port);
 }
 
@@ -85,9 +91,9 @@ void Match::Attach(QTcpSocket* socket) {
 
 void Match::Consume(const QByteArray& bytes) {
     if (ending_ || !session_) return;
-    patienceTimer_.stop();
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     Event step = session_->Receive(std::span(data, static_cast<std::size_t>(bytes.size())));
+    bool completed = false;
     while (step.kind != Event::Nothing) {
         switch (step.kind) {
             case Event::Failed: End(status::Aborted(QString::fromStdString(Describe(step.fault)))); return;
@@ -99,13 +105,19 @@ void Match::Consume(const QByteArray& bytes) {
             case Event::PeerMoved: session_->Played(table_.PlayPeerMove(step.move)); break;
             case Event::Nothing: break;
         }
+        completed = true;
         // Whatever a peer sends after the last move is of no interest.
         if (session_->Over()) break;
         step = session_->Receive({});
     }
+    // Part of a message leaves the wait as it was: the peer's time runs
+    // from the moment we began waiting for the message, so a peer that
+    // trickles bytes cannot hold the match.
+    if (!completed) return;
     if (session_->Over()) {
         End(status::Finished());
     } else if (session_->OurTurn()) {
+        patienceTimer_.stop();
         QTimer::singleShot(moveDelay_, this, &Match::OurTurn);
     } else {
         WaitForPeer();
@@ -136,10 +148,15 @@ void Match::End(const QString& text) {
     if (ending_) return;
     ending_ = true;
     patienceTimer_.stop();
+    connectTimer_.stop();
     table_.ShowMatchStatus(text);
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);
+        // An attempt still under way has nothing to deliver; left alone it
+        // would go on trying to connect only to close.
+        if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
+            socket->abort();
         // Our last move must reach the peer: the socket closes once its
         // buffer is written and is freed only then.
         // It outlives the match, but not a peer that never reads.

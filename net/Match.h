@@ -54,8 +54,14 @@ public:
     void Stop(const QString& status) { End(status); }
     // Pause before each of our moves, so that a person can follow the game.
     void SetMoveDelay(int ms) { moveDelay_ = ms; }
-    // How long the peer may keep us waiting before we give up on it.
+    // How long the peer may take over each of its messages, counted from
+    // the moment we begin waiting for it, before we give up on it.
     void SetPatience(int ms) { patience_ = ms; }
+    // How long reaching the server may take: a host that drops every packet
+    // would otherwise keep us trying for minutes.
+    void SetConnectLimit(int ms) { connectLimit_ = ms; }
+
+    static constexpr int DefaultConnectLimitMs = 10000;
 
 signals:
     void Finished();
@@ -72,8 +78,10 @@ private:
     std::optional<Session> session_;
     QPointer<QTcpSocket> socket_;
     QTimer patienceTimer_;
+    QTimer connectTimer_;
     int moveDelay_ = 300;
     int patience_ = 30000;
+    int connectLimit_ = DefaultConnectLimitMs;
     bool ending_ = false;
 };
 
@@ -85,6 +93,7 @@ QString Finished();
 QString Aborted(const QString& reason);
 QString NoHost();
 QString CannotConnect(const QString& host, const QString& reason);
+QString TimedOut();
 QString Busy();
 QString Silent();
 QString Dropped();

@@ -62,10 +62,16 @@ void ServerSocket::Close() {
     port_ = 0;
 }
 
-void ServerSocket::Open(quint16 port) {
-    if (Active()) return;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw SocketError(errno, "socket");
+namespace {
+// Listens at `port` on every local address of `family`.  An IPv6 socket
+// takes IPv4 peers too, as mapped addresses.  Returns -1 for IPv6 on a
+// machine without it; throws SocketError naming the call that failed.
+int ListenOn(int family, quint16 port) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (family == AF_INET6 && errno == EAFNOSUPPORT) return -1;
+        throw SocketError(errno, "socket");
+    }
     const auto fail = [fd](const char* api) {
         const int code = errno;
         ::close(fd);
@@ -75,16 +81,51 @@ void ServerSocket::Open(quint16 port) {
     // in TIME_WAIT; a port that another socket listens on still fails.
     const int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) fail("bind");
-    if (::listen(fd, Backlog) < 0) fail("listen");
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (family == AF_INET6) {
+        const int no = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+        auto& any = reinterpret_cast<sockaddr_in6&>(address);
+        any.sin6_family = AF_INET6;
+        any.sin6_addr = in6addr_any;
+        any.sin6_port = htons(port);
+        length = sizeof any;
+    } else {
+        auto& any = reinterpret_cast<sockaddr_in&>(address);
+        any.sin_family = AF_INET;
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        any.sin_port = htons(port);
+        length = sizeof any;
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) < 0) {
+        // IPv6 present but without a usable address.
+        if (family == AF_INET6 && errno == EADDRNOTAVAIL) {
+            ::close(fd);
+            return -1;
+        }
+        fail("bind");
+    }
+    if (::listen(fd, ServerSocket::Backlog) < 0) fail("listen");
+    return fd;
+}
+
+quint16 LocalPort(int fd) {
+    sockaddr_storage address{};
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
+                                               : reinterpret_cast<sockaddr_in&>(address).sin_port);
+}
+}  // namespace
+
+void ServerSocket::Open(quint16 port) {
+    if (Active()) return;
+    // One socket for both families where the machine has IPv6.
+    int fd = ListenOn(AF_INET6, port);
+    if (fd < 0) fd = ListenOn(AF_INET, port);
     fd_ = fd;
-    port_ = ntohs(address.sin_port);
+    port_ = LocalPort(fd);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ServerSocket::AcceptPending);
 }

@@ -54,7 +54,8 @@ public:
     explicit ServerSocket(QObject* parent = nullptr);
     ~ServerSocket() override;
 
-    // Starts listening on every local address at `port` (0: any free port).
+    // Starts listening on every local address at `port` (0: any free port),
+    // IPv6 and IPv4 alike, or IPv4 alone on a machine without IPv6.
     // Listening already, it changes nothing.  Throws SocketError naming the
     // call that failed; the socket is then not listening.
     void Open(quint16 port);

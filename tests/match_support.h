@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTcpServer>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -43,6 +44,12 @@ inline Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
     for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
         e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
     return e;
+}
+
+// Whether this machine can listen on the IPv6 loopback, ::1.
+inline bool HasIPv6Loopback() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6);
 }
 
 }  // namespace reversi::testing

@@ -1,16 +1,26 @@
 // The match over real loopback sockets, with tables that keep only a board.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <bit>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "engine/board.h"
 #include "match_support.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "unanswered_host.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -49,6 +59,23 @@ private:
     }
     int depth_;
 };
+
+// From here on socket(AF_INET6, ...) fails as on a system built without
+// IPv6.  False when the system lets no process filter its calls.
+bool RefuseIPv6Sockets() {
+    constexpr std::size_t familyWord =
+        offsetof(seccomp_data, args[0]) + (std::endian::native == std::endian::big ? 4 : 0);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_socket, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, familyWord),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET6, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 }  // namespace
 
@@ -112,6 +139,22 @@ TEST(ServerSocket, APortInUseFailsInBindAndTheNextTryWorks) {
     EXPECT_TRUE(second.Active());
     second.Open(port);  // listening already: nothing changes
     EXPECT_EQ(second.Port(), port);
+}
+
+TEST(ServerSocket, WithoutIPv6ItListensOnIPv4Alone) {
+    if (::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) GTEST_SKIP() << "this system cannot filter system calls";
+    // In a child process, so that the filter goes with it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!RefuseIPv6Sockets()) std::_Exit(2);
+            ServerSocket server;
+            server.Open(0);
+            QTcpSocket peer;
+            peer.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+            std::_Exit(server.Active() && peer.waitForConnected(5000) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Match, TwoProgramsPlayTheGameTheEnginePlaysAlone) {
@@ -226,6 +269,83 @@ TEST(Match, AnEmptyOrUnreachableHostIsReported) {
     match.Join(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(SpinUntil([&] { return done; }));
     EXPECT_TRUE(table.status.startsWith(QStringLiteral("無法連線到 127.0.0.1："))) << table.status.toStdString();
+}
+
+// A peer that sends its message a byte at a time, every byte well within
+// the patience, is given up on once the patience has run from the moment
+// the wait for that message began, in both roles and for every message.
+TEST(Match, APeerThatTricklesItsMessageIsGivenUpOnePatienceAfterTheWaitBegan) {
+    constexpr int Patience = 800;
+    const QByteArray hello = Ints({Magic, Version});
+    const QByteArray welcome = Ints({Magic, Version, 8, White});  // the peer serving plays black
+    struct Case {
+        const char* name;
+        bool weServe;
+        QByteArray atOnce, trickled;
+    };
+    const Case cases[] = {
+        {"greeting to a server", true, {}, hello},
+        {"move to a server", true, hello, Ints({2, 4})},
+        {"welcome to a client", false, {}, welcome},
+        {"move to a client", false, welcome, Ints({2, 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(0);
+        Match match(table);
+        match.SetMoveDelay(0);
+        match.SetPatience(Patience);
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        ServerSocket server;
+        QTcpServer listener;
+        QTcpSocket caller;
+        QTcpSocket* peer = &caller;
+        if (c.weServe) {
+            server.Open(0);
+            QObject::connect(&server, &ServerSocket::ClientConnect,
+                             [&](ClientConnection* connection) { match.Serve(connection->Release(), {}, 8, White); });
+            caller.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+            ASSERT_TRUE(caller.waitForConnected(5000));
+        } else {
+            ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+            match.Join(QStringLiteral("127.0.0.1"), listener.serverPort());
+            ASSERT_TRUE(SpinUntil([&] { return listener.hasPendingConnections(); }));
+            peer = listener.nextPendingConnection();
+            ASSERT_TRUE(SpinUntil([&] { return peer->bytesAvailable() >= hello.size(); }));
+        }
+        peer->write(c.atOnce);
+        int sent = 0;
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            if (peer->state() == QAbstractSocket::ConnectedState && sent < c.trickled.size())
+                peer->write(c.trickled.mid(sent++, 1));
+        });
+        trickle.start(Patience / 4);
+        ASSERT_TRUE(SpinUntil([&] { return done; }));
+        EXPECT_EQ(table.status, status::Aborted(status::Silent()));
+        EXPECT_GE(sent, 2) << "given up on before the patience ran out";
+        EXPECT_LT(sent, c.trickled.size()) << "the trickled bytes bought the peer more time";
+    }
+}
+
+// A host that drops every packet is reported as unreachable once the
+// attempt to connect has run out of time, not as a silent peer.
+TEST(Match, AHostThatDropsPacketsIsReportedAtTheConnectLimit) {
+    SilentHost host;
+    if (!host.Unavailable().empty())
+        GTEST_SKIP() << "cannot make a host that drops packets here: " << host.Unavailable();
+    Table table(0);
+    Match match(table);
+    match.SetPatience(60000);
+    match.SetConnectLimit(300);
+    bool done = false;
+    QObject::connect(&match, &Match::Finished, [&] { done = true; });
+    const QString address = QString::fromLatin1(SilentHost::Address);
+    host.Inside([&] { match.Join(address, MatchPort); });
+    EXPECT_TRUE(match.Active()) << table.status.toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return done; }, 5000));
+    EXPECT_EQ(table.status, status::CannotConnect(address, status::TimedOut()));
 }
 
 int main(int argc, char** argv) {

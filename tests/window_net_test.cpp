@@ -3,22 +3,28 @@
 // playing each other, and peers that misbehave.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <functional>
 #include <memory>
 
+#include "engine/record.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "ui/SpinEdit.h"
 #include "tests/test_form.h"
 #include "ui/Unit1.h"
 #include "match_support.h"
+#include "unanswered_host.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -125,6 +131,18 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     EXPECT_TRUE(server.Button1->isEnabled());
     EXPECT_TRUE(client.Button5->isEnabled());
     EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
+
+    // Both windows kept the same record of the match, and it replays to the
+    // same board.
+    EXPECT_EQ(server.Label6->text(), client.Label6->text());
+    client.Button8Click();
+    const RecordReading copied = ReadRecord(QGuiApplication::clipboard()->text().toStdString());
+    ASSERT_TRUE(copied.record);
+    Engine replayed;
+    replayed.NewGame(copied.record->size);
+    for (const RecordedMove& m : copied.record->moves)
+        if (m.square) replayed.PlaceStone(m.side, m.square->x, m.square->y);
+    EXPECT_EQ(replayed.Cells(), alone.Cells());
 }
 
 TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
@@ -180,4 +198,87 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     EXPECT_TRUE(form.Label5->text().startsWith(QStringLiteral("無法連線到 127.0.0.1：")))
         << form.Label5->text().toStdString();
     EXPECT_TRUE(form.Button5->isEnabled());
+}
+
+TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
+    if (!HasIPv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+    reversi::testing::TestForm server(RealClock), client(RealClock);
+    server.SpinEdit2->SetValue(1);
+    client.SpinEdit2->SetValue(3);
+    server.Button4Click();  // the server now plays white
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    client.SetMatchPort(server.ServerSocket1->Port());
+    client.Edit1->setText(QStringLiteral("::1"));
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
+    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    EXPECT_EQ(server.Label5->text(), net::status::Finished());
+    const Engine alone = SelfPlay(6, 3, 1);
+    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
+    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+}
+
+// The attempt to reach a server that never answers runs while the window
+// goes on, and ends at its own limit naming the host.
+TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
+    FullQueue server;
+    ASSERT_TRUE(server.Ready());
+    reversi::testing::TestForm form(RealClock);
+    form.SetMatchPort(server.Port());
+    form.SetMatchPace(0, 60000, 300);
+    form.Edit1->setText(QStringLiteral("127.0.0.1"));
+    form.Button5Click();
+    EXPECT_TRUE(form.MatchOn()) << "the click waited for the attempt to end";
+    // Well before the limit a player gets by default.
+    ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
+    EXPECT_EQ(form.Label5->text(), net::status::CannotConnect(QStringLiteral("127.0.0.1"), net::status::TimedOut()));
+    EXPECT_TRUE(form.Button5->isEnabled());
+}
+
+// When a match starts, the button pressed is locked with the others; the
+// keys a player types next must not land in the host box, which would have
+// the focus with its text selected, nor anywhere else they change the game.
+TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
+    for (const bool serves : {true, false}) {
+        SCOPED_TRACE(serves ? "server" : "client");
+        reversi::testing::TestForm form(RealClock);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.Image1MouseDown(Qt::LeftButton, 1 * 70 + 35, 3 * 80 + 40);  // a move to take back
+        ASSERT_TRUE(form.Button6->isEnabled());
+        QTcpServer silentServer;
+        QTcpSocket peer;
+        if (serves) {
+            QTest::mouseClick(form.Button4, Qt::LeftButton);
+            ASSERT_TRUE(form.ServerSocket1->Active());
+            peer.connectToHost(QStringLiteral("127.0.0.1"), form.ServerSocket1->Port());
+        } else {
+            ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
+            form.SetMatchPort(silentServer.serverPort());
+            form.Edit1->setText(QStringLiteral("127.0.0.1"));
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+        }
+        ASSERT_TRUE(SpinUntil([&] { return form.MatchOn() && !form.Button1->isEnabled(); }));
+        const QString host = form.Edit1->text();
+        const Board board = form.Engine().Cells();
+        const QString side = form.ComboBox1->currentText();
+        const int depth = form.SpinEdit2->Value();
+        const bool traced = form.CheckBox1->isChecked();
+        for (const Qt::Key key :
+             {Qt::Key_9, Qt::Key_Space, Qt::Key_Up, Qt::Key_Down, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return})
+            QTest::keyClick(form.windowHandle(), key);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(form.Button6->isEnabled() || form.Button7->isEnabled() || form.Button9->isEnabled());
+        EXPECT_TRUE(form.Button8->isEnabled()) << "a match's record can be copied";
+        EXPECT_TRUE(form.MatchOn());
+        EXPECT_EQ(form.Edit1->text(), host);
+        EXPECT_EQ(form.Engine().Cells(), board);
+        EXPECT_EQ(form.ComboBox1->currentText(), side);
+        EXPECT_EQ(form.SpinEdit2->Value(), depth);
+        EXPECT_EQ(form.CheckBox1->isChecked(), traced);
+        if (form.ClientSocket1) form.ClientSocket1->Stop(QString());
+        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+    }
 }

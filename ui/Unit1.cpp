@@ -364,15 +364,17 @@ void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connecti
                        SpinEdit1->ClampedValue(), SideToMove());
 }
 
-void TForm1::SetMatchPace(int moveDelayMs, int patienceMs) {
+void TForm1::SetMatchPace(int moveDelayMs, int patienceMs, int connectLimitMs) {
     moveDelayMs_ = moveDelayMs;
     patienceMs_ = patienceMs;
+    connectLimitMs_ = connectLimitMs;
 }
 
 reversi::net::Match* TForm1::StartMatch() {
     auto* match = new reversi::net::Match(*this, this);
     match->SetMoveDelay(moveDelayMs_);
     match->SetPatience(patienceMs_);
+    match->SetConnectLimit(connectLimitMs_);
     connect(match, &reversi::net::Match::Finished, this, &TForm1::MatchFinished);
     LockGameControls(true);
     return match;
@@ -390,8 +392,13 @@ void TForm1::LockGameControls(bool locked) {
     for (QWidget* control :
          {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
           static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button5), static_cast<QWidget*>(ComboBox1),
-          static_cast<QWidget*>(SpinEdit1)})
+          static_cast<QWidget*>(SpinEdit1)}) {
+        // A disabled control hands its focus on down the tab chain, to the
+        // host box with its text selected for a stray key to replace; the
+        // window itself takes keys and does nothing with them.
+        if (locked && control->isAncestorOf(focusWidget())) setFocus();
         control->setEnabled(!locked);
+    }
     UpdateHistoryButtons(locked);
 }
 
@@ -499,9 +506,15 @@ void TForm1::ShowState(const GameState& state) {
 }
 
 void TForm1::UpdateHistoryButtons(bool matchOn) {
-    Button6->setEnabled(!matchOn && history_.CanUndo());
-    Button7->setEnabled(!matchOn && history_.CanRedo());
-    Button9->setEnabled(!matchOn);
+    const auto enable = [this](QPushButton* button, bool enabled) {
+        // As for the game's controls under a match: the focus of a button
+        // that goes grey stays with the window.
+        if (!enabled && button->hasFocus()) setFocus();
+        button->setEnabled(enabled);
+    };
+    enable(Button6, !matchOn && history_.CanUndo());
+    enable(Button7, !matchOn && history_.CanRedo());
+    enable(Button9, !matchOn);
 }
 
 void TForm1::Button6Click() {

@@ -78,9 +78,10 @@ public:
     void DrawStones();
 
     // The port both match buttons use, and the pace of a match: the pause
-    // before each of our moves and how long a silent peer is waited for.
+    // before each of our moves, how long a silent peer is waited for and
+    // how long reaching a server may take.
     void SetMatchPort(quint16 port) { matchPort_ = port; }
-    void SetMatchPace(int moveDelayMs, int patienceMs);
+    void SetMatchPace(int moveDelayMs, int patienceMs, int connectLimitMs = reversi::net::Match::DefaultConnectLimitMs);
     bool MatchOn() const { return ClientSocket1 || ServerMatch; }
 
 public slots:
@@ -175,5 +176,6 @@ private:
     quint16 matchPort_ = reversi::net::MatchPort;
     int moveDelayMs_ = 300;
     int patienceMs_ = 30000;
+    int connectLimitMs_ = reversi::net::Match::DefaultConnectLimitMs;
     QMessageBox* errorBox_ = nullptr;
 };
