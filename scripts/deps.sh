@@ -9,8 +9,9 @@ packages=(
   # The window: Qt 6 Widgets, with a Ming face for the Chinese texts
   # and a default sans for the rest.
   qt6-base-dev fontconfig fonts-arphic-uming fonts-dejavu-core
-  # The test that runs the real program in a virtual X server.
-  xvfb xdotool
+  # The test that runs the real program in a virtual X server, and reads
+  # its pixels back.
+  xvfb xdotool x11-apps netpbm
   # The test of the installed files and the Debian package.
   desktop-file-utils
   # Fuzzing with libFuzzer.

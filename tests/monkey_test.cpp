@@ -169,7 +169,7 @@ private:
     }
 
     // One action: a click, a key, a typed text or a run of clock ticks,
-    // chosen by weight (in hundredths).
+    // chosen by weight.
     void Act() {
         const std::pair<int, std::function<void()>> actions[] = {
             {32, [&] { ClickBoard(); }},
@@ -179,13 +179,20 @@ private:
             {6, [&] { ClickControl(form_.Button2, "Button2"); }},
             {4, [&] { ClickControl(form_.Button3, "Button3"); }},
             {2, [&] { ClickControl(form_.CheckBox1, "CheckBox1"); }},
-            {9, [&] { TypeIntoABox(); }},
-            {7, [&] { ChangeSide(); }},
-            {12, [&] { PressAKey(); }},
+            {1, [&] { ClickControl(form_.CheckBox2, "CheckBox2"); }},
+            {2, [&] { ClickControl(form_.Button6, "Button6"); }},
+            {1, [&] { ClickControl(form_.Button7, "Button7"); }},
+            {1, [&] { ClickControl(form_.Button8, "Button8"); }},
+            {1, [&] { ClickControl(form_.Button9, "Button9"); }},
+            {8, [&] { TypeIntoABox(); }},
+            {6, [&] { ChangeSide(); }},
+            {10, [&] { PressAKey(); }},
             {3, [&] { ClickArrow(); }},
             {7, [&] { Ticks(); }},
         };
-        int roll = Below(100);
+        int total = 0;
+        for (const auto& action : actions) total += action.first;
+        int roll = Below(total);
         for (const auto& [weight, act] : actions) {
             if (roll < weight) return act();
             roll -= weight;
@@ -313,6 +320,8 @@ private:
             {Qt::Key_X, Qt::ControlModifier},
             {Qt::Key_V, Qt::ControlModifier},
             {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Y, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
             {Qt::Key_Down, Qt::AltModifier},
         };
         const Stroke& s = Pick(strokes);

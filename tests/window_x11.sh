@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server: the window opens where it should,
-# a click on an illegal square brings up the message box, a double click on
+# a move is taken back with Ctrl+Z, a click on an illegal square brings up
+# the message box, a double click on
 # a legal square plays the move and the computer's answer and then brings up
 # the box, and the computer-moves button plays, as the caption read back
 # through X shows.  Runs its own window-manager-less Xvfb, so no display is
@@ -42,6 +43,28 @@ eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 check "window at 30,20, was $X,$Y" [ "$X,$Y" = "30,20" ]
 check "window 750x550, was ${WIDTH}x$HEIGHT" [ "${WIDTH}x$HEIGHT" = "750x550" ]
 check "start-up caption" caption_matches "$window" '^黑白棋$'
+
+# The board's pixels, read back from the X server, and a wait for them to
+# be (or no longer be) a given picture, since they are painted after the
+# caption is set.
+board_pixels() { xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pamcut -left 8 -top 8 -width 420 -height 480 | md5sum; }
+board_is() {  # board_is PICTURE [not]
+  for _ in $(seq 50); do
+    if [ "${2:-}" = not ]; then [ "$(board_pixels)" != "$1" ] && return 0
+    else [ "$(board_pixels)" = "$1" ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# A move on (1, 3) with the computer's answer, then Ctrl+Z takes both back:
+# the board is drawn as at start-up.
+opening=$(board_pixels)
+xdotool mousemove $((X + 8 + 1 * 70 + 35)) $((Y + 8 + 3 * 80 + 40)) click 1
+check "caption after a move and the answer" caption_matches "$window" '^黑下  黑子：3  白子：3  剩餘秒數：'
+check "the board shows the move" board_is "$opening" not
+xdotool key ctrl+z
+check "Ctrl+Z brings the title back" caption_matches "$window" '^黑白棋$'
+check "Ctrl+Z leaves the board as at start-up" board_is "$opening"
 
 # The board picture sits at 8,8 in the window; on the 6 by 6 board a cell
 # is 70 by 80 pixels.  (0, 0) captures nothing: a message box, centred on
