@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot of the real window: starts the game in a
 # window-manager-less Xvfb, plays a few moves and saves the window as PNG.
-# Needs the build (make build), Xvfb, xdotool and ImageMagick's `import`
-# (apt-get install imagemagick).
+# Needs the build (make build) and what the tests install: Xvfb, xdotool,
+# xwd (x11-apps) and netpbm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reversi=${REVERSI:-build/app/reversi}
 out=${1:-docs/screenshot.png}
-command -v import >/dev/null || { echo "needs ImageMagick's import: apt-get install imagemagick" >&2; exit 1; }
 
 . tests/lib.sh
 start_xvfb 1024x768
@@ -25,6 +24,6 @@ for _ in 1 2; do
 done
 sleep 0.5
 mkdir -p "$(dirname "$out")"
-import -window "$window" "$out"
+xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
 echo "caption: $(xdotool getwindowname "$window")"
 echo "saved $out"
