@@ -177,6 +177,32 @@ TEST_F(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
     }
 }
 
+TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
+    // Two moves, then a third: black's first legal square after them.
+    reversi::Engine e;
+    e.NewGame(6);
+    e.PlaceStone(reversi::Black, 1, 3);
+    e.PlaceStone(reversi::White, 1, 2);
+    const reversi::RecordedMove third{reversi::Black, e.RateMoves(reversi::Black, 0).squares.front().square};
+    const QString two = "6\nBb4 Wb3\n";
+    const QString three = two + QString::fromStdString(reversi::MoveText(third));
+
+    Paste(two);
+    const Seen afterTwo = Look();
+    ASSERT_EQ(afterTwo.moves, 2);
+    Paste(three);
+    const Seen afterThree = Look();
+    ASSERT_EQ(afterThree.moves, 3);
+
+    Click(form->Button6);
+    const Seen back = Look();
+    back.ExpectSameGame(afterTwo);
+    EXPECT_EQ(back.caption, CaptionOnReturn(afterTwo));
+    Click(form->Button7);
+    Look().ExpectSameGame(afterThree);
+    EXPECT_FALSE(form->Button7->isEnabled());
+}
+
 TEST_F(TakeBack, ATurnCaptionComesBackWithAFreshThirtySeconds) {
     ClickSquare(1, 3);
     Click(form->Button2);
