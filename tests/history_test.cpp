@@ -20,20 +20,14 @@
 #include "ui/RecordText.h"
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
+#include "tests/position.h"
 #include "window_driver.h"
 
 namespace {
 
 using reversi::Square;
 
-std::string Cells(const reversi::Engine& engine) {
-    std::string cells;
-    for (int y = 0; y < engine.BoardSize(); ++y) {
-        for (int x = 0; x < engine.BoardSize(); ++x) cells += engine.Cell(x, y);
-        cells += '/';
-    }
-    return cells;
-}
+using reversi::testing::Cells;
 
 std::string Text(std::optional<Square> s) {
     return s ? "(" + std::to_string(s->x) + "," + std::to_string(s->y) + ")" : "none";

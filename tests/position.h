@@ -19,6 +19,16 @@ inline Engine FromRows(const std::vector<std::string>& rows) {
     return e;
 }
 
+// The cells row by row, top to bottom, each row ended by '/'.
+inline std::string Cells(const Engine& engine) {
+    std::string cells;
+    for (int y = 0; y < engine.BoardSize(); ++y) {
+        for (int x = 0; x < engine.BoardSize(); ++x) cells += engine.Cell(x, y);
+        cells += '/';
+    }
+    return cells;
+}
+
 inline std::vector<std::string> Rows(const Engine& e) {
     std::vector<std::string> rows(e.BoardSize(), std::string(e.BoardSize(), '.'));
     for (int y = 0; y < e.BoardSize(); ++y)

@@ -19,6 +19,7 @@
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
+#include "tests/position.h"
 #include "window_driver.h"
 
 // Failure messages show captions as text.
@@ -28,15 +29,7 @@ std::ostream& operator<<(std::ostream& out, const QString& s) { return out << s.
 
 namespace {
 
-// Row by row, top to bottom: what the engine holds.
-std::string Cells(const reversi::Engine& engine) {
-    std::string cells;
-    for (int y = 0; y < engine.BoardSize(); ++y) {
-        for (int x = 0; x < engine.BoardSize(); ++x) cells += engine.Cell(x, y);
-        cells += '/';
-    }
-    return cells;
-}
+using reversi::testing::Cells;
 
 class Window : public reversi::testing::WindowDriver {
 protected:
@@ -167,9 +160,9 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
 }
 
 TEST_F(Window, TabVisitsTheControlsInOrderAndSkipsLabelsAndPicture) {
-    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2", "Button3",
-                               "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
-                               "Button7", "Button8",   "Button9"};
+    const QStringList names = {"Button1",   "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",
+                               "Button3",   "Button4",   "Button5",   "Edit1",     "CheckBox1",
+                               "CheckBox2", "Button6",   "Button7",   "Button8",   "Button9"};
     // A move, another and a take-back: both history buttons have something
     // to do, so neither is skipped.
     ClickSquare(1, 3);

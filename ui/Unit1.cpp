@@ -240,6 +240,13 @@ std::optional<reversi::Square> TForm1::ComputerMove() {
     return played;
 }
 
+reversi::net::MoveOutcome TForm1::ComputerTurn() {
+    ResetClock();
+    const std::optional<reversi::Square> move = ComputerMove();
+    HandOverTurn();
+    return {move, Report(true) != reversi::GoesOn};
+}
+
 void TForm1::HandOverTurn() {
     const bool whiteMoved = ComboBox1->currentText() == WhiteText;
     TurnLabel = whiteMoved ? BlackToMove : WhiteToMove;
@@ -279,22 +286,14 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
     HandOverTurn();
     // The computer answers unless the game is over or two players share the
     // board.
-    if (Report(true) == reversi::GoesOn && CheckBox2->isChecked()) {
-        ResetClock();
-        ComputerMove();
-        HandOverTurn();
-        Report(true);
-    }
+    if (Report(true) == reversi::GoesOn && CheckBox2->isChecked()) ComputerTurn();
     EndAction(std::move(before));
 }
 
 void TForm1::Button2Click() {
     GameState before = BeginAction();
     StartClock();
-    ResetClock();
-    ComputerMove();
-    HandOverTurn();
-    Report(true);
+    ComputerTurn();
     EndAction(std::move(before));
 }
 
@@ -413,10 +412,7 @@ void TForm1::BeginMatchGame(int size) {
 
 reversi::net::MoveOutcome TForm1::PlayOwnMove() {
     StartClock();
-    ResetClock();
-    const std::optional<reversi::Square> move = ComputerMove();
-    HandOverTurn();
-    return {move, Report(true) != reversi::GoesOn};
+    return ComputerTurn();
 }
 
 bool TForm1::PlayPeerMove(std::optional<reversi::Square> move) {
@@ -480,8 +476,7 @@ void TForm1::Record(char side, std::optional<reversi::Square> square) {
 
 void TForm1::ShowRecord() {
     QStringList moves;
-    for (std::size_t i = 0; i < recorded_; ++i)
-        moves << QString::fromStdString(reversi::MoveText(record_[i]));
+    for (std::size_t i = 0; i < recorded_; ++i) moves << QString::fromStdString(reversi::MoveText(record_[i]));
     Label6->setText(FitRecord(moves, Label6->fontMetrics(), Label6->width(), 2));
 }
 

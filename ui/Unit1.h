@@ -50,9 +50,9 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button5;
     BoardPicture* Image1;
-    QTimer* Timer1;       // move clock
-    TraceOverlay* Trace;  // over Image1 while CheckBox1 is ticked
-    QLabel* Label5;       // how the match over the network goes, and the record's pasting
+    QTimer* Timer1;        // move clock
+    TraceOverlay* Trace;   // over Image1 while CheckBox1 is ticked
+    QLabel* Label5;        // how the match over the network goes, and the record's pasting
     QCheckBox* CheckBox2;  // the computer answers a move; unticked, two players share the board
     QPushButton* Button6;  // take back
     QPushButton* Button7;  // redo
@@ -133,6 +133,9 @@ private:
     // The controls that would change the game under a match.
     void LockGameControls(bool locked);
     void HandOverTurn();
+    // The computer moves for the side to move on a fresh clock, hands the
+    // turn over and reports with the clock.
+    reversi::net::MoveOutcome ComputerTurn();
     // Redraws the stones, counts them and writes the caption: the turn with
     // or without the clock, or the result when the game is over.  Returns
     // the verdict.
