@@ -11,8 +11,10 @@ packages=(
   qt6-base-dev fontconfig fonts-arphic-uming fonts-dejavu-core
   # The test that runs the real program in a virtual X server.
   xvfb xdotool
-  # The test of the installed files and the Debian package.
-  desktop-file-utils
+  # The test of the installed files and the Debian package: cpack works out
+  # its dependencies with dpkg-shlibdeps (dpkg-dev), and Debian's own
+  # checkers judge the package, its metadata, menu entry and manual page.
+  dpkg-dev lintian appstream desktop-file-utils man-db groff-base
   # Fuzzing with libFuzzer.
   clang libclang-rt-14-dev
 )
