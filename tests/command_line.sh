@@ -6,14 +6,7 @@
 set -u
 reversi=$1
 version=$2
-export LC_ALL=C.UTF-8
-
-failures=0
-passes=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -71,5 +64,4 @@ limit=3
 run none -platform offscreen
 check "-platform offscreen opens the game (status $status, $err)" [ "$status" -eq 124 ]
 
-echo "$passes checks passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -12,14 +12,8 @@ set -u
 cmake=$1
 cpack=$2
 build=$3
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/checks.sh"
 
-failures=0
-passes=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 # quiet OUTPUT_FILE: true when a checker wrote no error and no warning line;
 # otherwise shows what it wrote.
 quiet() {
@@ -106,7 +100,7 @@ check "the packaged binary says it is version $version" \
 check "the changelog's last entry is version $version" \
   [ "$(zcat "$usr/share/doc/reversi/changelog.gz" | head -n 1 | sed -n 's/^reversi (\([^)]*\)).*/\1/p')" = "$version" ]
 check "the metadata's latest release is version $version" \
-  grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$usr/share/metainfo/$id.metainfo.xml"
+  bash -c "grep -m 1 '<release ' '$usr/share/metainfo/$id.metainfo.xml' | grep -q 'version=\"$version\" date=\"[0-9-]*\"'"
 
 # ---- Depends ----
 depends=$(field Depends)
@@ -120,7 +114,9 @@ libs=$(readelf -d "$binary" | sed -n 's/.*NEEDED.*\[\([^]]*\)\]/\1/p')
 check "the binary links Qt at all" grep -q libQt6Widgets <<<"$libs"
 arch=$(dpkg --print-architecture)
 for lib in $libs; do
-  owner=$(dpkg -S "*/$lib" 2>/dev/null | grep -e "^[^:]*:$arch: " -e "^[^:]*: " | head -n 1 | cut -d: -f1)
+  # Shared libraries are Multi-Arch: same, so dpkg names their owner with
+  # its architecture; that rules out the copies of other architectures.
+  owner=$(dpkg -S "*/$lib" 2>/dev/null | grep "^[^:]*:$arch: " | head -n 1 | cut -d: -f1)
   check "$lib comes from a package Depends names (${owner:-no package}): $depends" \
     test -n "$owner" -a -n "${named[${owner:-none}]:-}"
 done
@@ -197,5 +193,4 @@ grep -v 'running with root privileges is not recommended' "$work/lintian.log"
 check "lintian reports no error and no warning" test $status -eq 0
 check "lintian prints no error or warning line" quiet "$work/lintian.log"
 
-echo "$passes checks passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
