@@ -14,11 +14,8 @@ cpack=$2
 build=$3
 source "$(dirname "$0")/checks.sh"
 
-# quiet OUTPUT_FILE: true when a checker wrote no error and no warning line;
-# otherwise shows what it wrote.
-quiet() {
-  if grep -q '^ *[EW]: ' "$1"; then cat "$1"; return 1; fi
-}
+# quiet OUTPUT_FILE: true when a checker wrote no error and no warning line.
+quiet() { ! grep -q '^ *[EW]: ' "$1"; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
