@@ -1,15 +1,82 @@
-// The game: one window, run until it is closed.
+// The game: one window, run until it is closed.  On the command line it also
+// answers --help and --version.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+
+#include <cstdio>
+#include <optional>
 
 #include "ui/Unit1.h"
 
+namespace {
+
+// The options the program answers itself.  Qt's own (-platform, -style,
+// -session...) are QApplication's, which takes them out of the arguments.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version and exit.")};
+
+    CommandLine() {
+        parser.setApplicationDescription(
+            QStringLiteral("Reversi (黑白棋) against the computer. With no option, opens the game's window."));
+        // A single-dash word is one name, as in Qt's own options (-style):
+        // -version works, and a stray -xyz is reported as such, not as x, y, z.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+
+    bool asksForText(const QStringList& arguments) {
+        parser.parse(arguments);
+        return parser.isSet(help) || parser.isSet(version);
+    }
+
+    // Answers what the arguments ask for and returns the exit status, or
+    // nothing when the game is to start.
+    std::optional<int> answer(const QStringList& arguments) {
+        QString error;
+        if (!parser.parse(arguments))
+            error = parser.errorText();
+        else if (!parser.positionalArguments().isEmpty())
+            error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "reversi: %s\nTry 'reversi --help' for the options.\n", qPrintable(error));
+            return 2;
+        }
+        if (parser.isSet(help)) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return 0;
+        }
+        if (parser.isSet(version)) {
+            std::printf("reversi %s\n", REVERSI_VERSION);
+            return 0;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    CommandLine commandLine;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Help and version are printed where there is no display at all, so
+    // they get an application object that never opens the window system.
+    if (commandLine.asksForText(arguments)) {
+        QCoreApplication app(argc, argv);
+        return commandLine.answer(QCoreApplication::arguments()).value_or(0);
+    }
+
     QApplication app(argc, argv);
+    if (const auto status = commandLine.answer(QCoreApplication::arguments())) return *status;
     // Ties the window to its menu entry and icon once installed, so the
     // desktop shows the game's icon on it; run from the build, it has none.
-    QGuiApplication::setDesktopFileName(QStringLiteral("reversi"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("reversi")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(REVERSI_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(REVERSI_APP_ID)));
     TForm1 form;
     form.show();
     return app.exec();

@@ -12,8 +12,10 @@ packages=(
   # The test that runs the real program in a virtual X server, and reads
   # its pixels back.
   xvfb xdotool x11-apps netpbm
-  # The test of the installed files and the Debian package.
-  desktop-file-utils
+  # The test of the installed files and the Debian package: cpack works out
+  # its dependencies with dpkg-shlibdeps (dpkg-dev), and Debian's own
+  # checkers judge the package, its metadata, menu entry and manual page.
+  dpkg-dev lintian appstream desktop-file-utils man-db groff-base
   # Fuzzing with libFuzzer.
   clang
 )

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The program's command line: --help and --version answer on standard output
+# even with no display at all, anything the program does not know is refused
+# with a message and exit status 2, and Qt's own options still open the game.
+#   command_line.sh REVERSI VERSION
+set -u
+reversi=$1
+version=$2
+source "$(dirname "$0")/checks.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+limit=10
+
+# run ENVIRONMENT ARGUMENTS...: runs the program for at most $limit s and leaves
+# its exit status in $status, its output in $out and $err.  ENVIRONMENT is
+# "none" (no display of any kind) or "offscreen" (Qt's window-less platform,
+# for the cases that must get as far as the window system).
+run() {
+  local platform=(-u QT_QPA_PLATFORM)
+  [ "$1" = offscreen ] && platform=(QT_QPA_PLATFORM=offscreen)
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY "${platform[@]}" timeout "$limit" "$reversi" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(cat "$work/out")
+  err=$(grep -v '^QStandardPaths: ' "$work/err")
+}
+
+for help in --help -h; do
+  run none "$help"
+  check "$help exits 0 (got $status, $err)" [ "$status" -eq 0 ]
+  for line in '^Usage: .*reversi \[options\]$' '^  -h, --help  ' '^  -v, --version  '; do
+    check "$help shows a line like '$line': $out" grep -q -- "$line" <<<"$out"
+  done
+done
+
+for option in --version -v -version; do
+  run none "$option"
+  check "$option prints 'reversi $version' and exits 0 (got $status, '$out', $err)" \
+    test "$status" -eq 0 -a "$out" = "reversi $version" -a -z "$err"
+done
+
+# A wrong argument, before or with a known option: refused, not played.
+# Alone, such an argument only shows once Qt has taken its own options out,
+# so those cases run where Qt can start.
+while IFS='|' read -r platform arguments named; do
+  read -r -a args <<<"$arguments"
+  run "$platform" "${args[@]}"
+  check "'$arguments' exits 2 (got $status)" [ "$status" -eq 2 ]
+  check "'$arguments' names '$named' on standard error: $err" grep -qF "'$named'" <<<"$err"
+  check "'$arguments' prints nothing on standard output: $out" [ -z "$out" ]
+done <<'EOF'
+offscreen|--bogus|bogus
+offscreen|-x|x
+offscreen|stray|stray
+offscreen|--version=2|--version
+none|--help --bogus|bogus
+none|--version stray|stray
+EOF
+
+# Qt's own option goes to Qt, and the game opens: still running when
+# timeout stops it.
+limit=3
+run none -platform offscreen
+check "-platform offscreen opens the game (status $status, $err)" [ "$status" -eq 124 ]
+
+finish
