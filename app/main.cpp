@@ -11,8 +11,28 @@
 
 namespace {
 
-// The options the program answers itself.  Qt's own (-platform, -style,
-// -session...) are QApplication's, which takes them out of the arguments.
+// Qt's own options, which QApplication takes out of the arguments when it
+// starts the window system.  The parser knows them too, so that a mistake on
+// the command line is reported before that, even where there is no display.
+const char* const QtOptionsWithValue[] = {"platform",
+                                          "platformpluginpath",
+                                          "platformtheme",
+                                          "plugin",
+                                          "qwindowgeometry",
+                                          "qwindowicon",
+                                          "qwindowtitle",
+                                          "session",
+                                          "display",
+                                          "geometry",
+                                          "name",
+                                          "title",
+                                          "visual",
+                                          "style",
+                                          "stylesheet",
+                                          "qmljsdebugger"};
+const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The options the program answers itself, and Qt's, hidden from the help.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
@@ -27,11 +47,23 @@ struct CommandLine {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        for (const char* name : QtOptionsWithValue) {
+            QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        for (const char* name : QtFlags) {
+            QCommandLineOption option(QString::fromLatin1(name));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
     }
 
+    // Whether the arguments ask for text (help, version, or what is wrong
+    // with them) rather than the game.
     bool asksForText(const QStringList& arguments) {
-        parser.parse(arguments);
-        return parser.isSet(help) || parser.isSet(version);
+        return !parser.parse(arguments) || !parser.positionalArguments().isEmpty() || parser.isSet(help) ||
+               parser.isSet(version);
     }
 
     // Answers what the arguments ask for and returns the exit status, or
@@ -64,15 +96,15 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // Help and version are printed where there is no display at all, so
-    // they get an application object that never opens the window system.
+    // Help, version and mistakes are answered where there is no display at
+    // all, so they get an application object that never opens the window
+    // system.
     if (commandLine.asksForText(arguments)) {
         QCoreApplication app(argc, argv);
         return commandLine.answer(QCoreApplication::arguments()).value_or(0);
     }
 
     QApplication app(argc, argv);
-    if (const auto status = commandLine.answer(QCoreApplication::arguments())) return *status;
     // Ties the window to its menu entry and icon once installed, so the
     // desktop shows the game's icon on it; run from the build, it has none.
     QGuiApplication::setDesktopFileName(QStringLiteral(REVERSI_APP_ID));

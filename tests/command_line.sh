@@ -6,10 +6,8 @@
 set -u
 reversi=$1
 version=$2
-source "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 limit=10
 
 # run ENVIRONMENT ARGUMENTS...: runs the program for at most $limit s and leaves
@@ -40,9 +38,8 @@ for option in --version -v -version; do
     test "$status" -eq 0 -a "$out" = "reversi $version" -a -z "$err"
 done
 
-# A wrong argument, before or with a known option: refused, not played.
-# Alone, such an argument only shows once Qt has taken its own options out,
-# so those cases run where Qt can start.
+# A wrong argument, alone or with a known option: refused, not played, even
+# where there is no display.
 while IFS='|' read -r platform arguments named; do
   read -r -a args <<<"$arguments"
   run "$platform" "${args[@]}"
@@ -50,10 +47,12 @@ while IFS='|' read -r platform arguments named; do
   check "'$arguments' names '$named' on standard error: $err" grep -qF "'$named'" <<<"$err"
   check "'$arguments' prints nothing on standard output: $out" [ -z "$out" ]
 done <<'EOF'
-offscreen|--bogus|bogus
-offscreen|-x|x
-offscreen|stray|stray
-offscreen|--version=2|--version
+none|--bogus|bogus
+none|-x|x
+none|stray|stray
+none|--version=2|--version
+none|-platform|-platform
+none|-platform offscreen --bogus|bogus
 none|--help --bogus|bogus
 none|--version stray|stray
 EOF

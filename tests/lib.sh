@@ -14,7 +14,7 @@ check() {
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # finish: the tally, and the script's status.
 finish() {
-  echo "$passes passed, $failures failed"
+  echo "$passes checks passed, $failures failed"
   [ "$failures" -eq 0 ]
 }
 
@@ -38,4 +38,8 @@ start_xvfb() {
   if [ ! -s "$work/display" ]; then echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; fi
   export DISPLAY=":$(head -n 1 "$work/display")"
   unset QT_QPA_PLATFORM
+  # Ready once it answers.
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "Xvfb does not answer on $DISPLAY"
+  return 1
 }

@@ -12,13 +12,11 @@ set -u
 cmake=$1
 cpack=$2
 build=$3
-source "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/lib.sh"
 
 # quiet OUTPUT_FILE: true when a checker wrote no error and no warning line.
 quiet() { ! grep -q '^ *[EW]: ' "$1"; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The desktop id names the menu entry, the icons and the metadata; it is
 # read from the one metadata file installed, and every other name must agree.
@@ -51,7 +49,7 @@ $got" [ "$got" = "$(expected_files "$id")" ]
     grep -qxF "Exec=\"$prefix/games/reversi\"" "$prefix/share/applications/$id.desktop"
   check "desktop-file-validate accepts that entry too" desktop-file-validate "$prefix/share/applications/$id.desktop"
 else
-  echo "FAIL: cmake --install"; cat "$work/install.log"; failures=$((failures + 1))
+  fail "cmake --install"; cat "$work/install.log"
 fi
 
 # ---- cpack -G DEB ----
