@@ -61,6 +61,8 @@ public:
     // would otherwise keep us trying for minutes.
     void SetConnectLimit(int ms) { connectLimit_ = ms; }
 
+    static constexpr int DefaultMoveDelayMs = 300;
+    static constexpr int DefaultPatienceMs = 30000;
     static constexpr int DefaultConnectLimitMs = 10000;
 
 signals:
@@ -79,8 +81,8 @@ private:
     QPointer<QTcpSocket> socket_;
     QTimer patienceTimer_;
     QTimer connectTimer_;
-    int moveDelay_ = 300;
-    int patience_ = 30000;
+    int moveDelay_ = DefaultMoveDelayMs;
+    int patience_ = DefaultPatienceMs;
     int connectLimit_ = DefaultConnectLimitMs;
     bool ending_ = false;
 };

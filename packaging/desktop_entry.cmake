@@ -1,6 +1,6 @@
 # Writes the menu entry at install time, when the prefix is known: the entry
-# starts the binary by its full path, quoted as the desktop entry
-# specification asks when the path holds a space or another reserved
+# starts the binary by its full path, quoted as freedesktop.org's desktop
+# entry format asks when the path holds a space or another reserved
 # character.  Expects REVERSI_APP_ID, TEMPLATE and OUTPUT.
 set(REVERSI_EXEC "${CMAKE_INSTALL_PREFIX}/games/reversi")
 if(REVERSI_EXEC MATCHES "[ \t\n\"'\\\\><~|&;$*?#()`]")

@@ -278,7 +278,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
         ShowMessage(CannotPlayHere);
         return;
     }
-    GameState before = BeginAction();
+    GameState before = State();
     ResetClock();
     engine_.PlaceStone(side, square.x, square.y);
     LastPlayed = square;
@@ -291,7 +291,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
 }
 
 void TForm1::Button2Click() {
-    GameState before = BeginAction();
+    GameState before = State();
     StartClock();
     ComputerTurn();
     EndAction(std::move(before));
@@ -299,7 +299,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     // Passing neither starts nor resets the clock.
-    GameState before = BeginAction();
+    GameState before = State();
     if (!CheckBox2->isChecked()) {
         // Two players: the turn goes to the other side.
         Record(SideToMove(), std::nullopt);
@@ -458,8 +458,6 @@ void TForm1::ShowError(const QString& text) {
 // ---- taking back, the record, and keys ----
 
 GameState TForm1::State() const { return {engine_, ComboBox1->currentText(), LastPlayed, recorded_}; }
-
-GameState TForm1::BeginAction() { return State(); }
 
 void TForm1::EndAction(GameState before) {
     history_.Push(std::move(before), State());

@@ -143,11 +143,11 @@ private:
     // Tells the trace what it now shows: the board, the side and the depth.
     void FollowTrace();
 
-    // The turn flow's record of the game and its history.  An action runs
-    // between Begin and End, which keep it for taking back; every stone and
-    // pass goes into the record as it is played.
+    // The turn flow's record of the game and its history.  An action keeps
+    // the State it began from and hands it to EndAction, which keeps both
+    // ends for taking back; every stone and pass goes into the record as it
+    // is played.
     GameState State() const;
-    GameState BeginAction();
     void EndAction(GameState before);
     void Record(char side, std::optional<reversi::Square> square);
     // Shows a kept state: board, side box, counts, mark, record, trace, and
@@ -177,8 +177,8 @@ private:
     History history_;
 
     quint16 matchPort_ = reversi::net::MatchPort;
-    int moveDelayMs_ = 300;
-    int patienceMs_ = 30000;
+    int moveDelayMs_ = reversi::net::Match::DefaultMoveDelayMs;
+    int patienceMs_ = reversi::net::Match::DefaultPatienceMs;
     int connectLimitMs_ = reversi::net::Match::DefaultConnectLimitMs;
     QMessageBox* errorBox_ = nullptr;
 };
