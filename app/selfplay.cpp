@@ -1,14 +1,36 @@
-// Plays the computer against itself, or counts positions ahead (perft).
+// Plays the computer against itself, counts positions ahead (perft), and
+// puts the strong player to positions read from standard input.
 //
 //   selfplay SIZE DEPTH           one line a turn, then the result
 //   selfplay --perft DEPTH [SIZE] leaf positions DEPTH plies from the opening
+//   selfplay --solve              the best move and exact score of each line
+//   selfplay --play MS            the strong player's move within MS ms
+//
+// --solve and --play read one position a line (engine/position_line.h) and
+// answer each as soon as it is done:
+//
+//   g8 +18 nodes=104046 seconds=0.012
+//
+// the move (a square name, "pass" when the side to move must pass, "-" when
+// the game is over), the final disc difference for the side to move (exact
+// for --solve; for --play exact when the position was solved, else the
+// search's estimate, rounded), then for --play "exact" or the depth reached,
+// and the nodes searched and the time taken.
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/board.h"
 #include "engine/perft.h"
+#include "engine/position_line.h"
+#include "engine/record.h"
+#include "engine/strong.h"
 
 namespace {
 
@@ -16,8 +38,12 @@ int Usage() {
     std::fputs(
         "usage: selfplay SIZE DEPTH\n"
         "       selfplay --perft DEPTH [SIZE]\n"
+        "       selfplay --solve < positions\n"
+        "       selfplay --play MS < positions\n"
         "SIZE is a whole number from 4 to 20 (8 when left out for --perft);\n"
-        "DEPTH is a whole number.\n",
+        "DEPTH is a whole number; MS a whole number of milliseconds from 1.\n"
+        "A position is a line: the squares row by row from a1 (X or B black,\n"
+        "O or W white, - or . empty), a space, and the side to move (X/B, O/W).\n",
         stderr);
     return 2;
 }
@@ -50,10 +76,48 @@ int SelfPlay(int size, int depth) {
     return 0;
 }
 
+std::string MoveName(const reversi::StrongAnswer& answer) {
+    switch (answer.kind) {
+        case reversi::StrongAnswer::Kind::Move: return reversi::SquareName(answer.square);
+        case reversi::StrongAnswer::Kind::Pass: return "pass";
+        case reversi::StrongAnswer::Kind::GameOver: break;
+    }
+    return "-";
+}
+
+// Answers every position on standard input with `ask`; exit status 2 when
+// any line was not a position.
+template <class Ask>
+int AnswerPositions(bool showDepth, Ask&& ask) {
+    bool anyBad = false;
+    std::string line;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const auto read = reversi::ReadPositionLine(line);
+        if (const auto* why = std::get_if<std::string>(&read)) {
+            std::fprintf(stderr, "selfplay: line %ld: %s\n", number, why->c_str());
+            anyBad = true;
+            continue;
+        }
+        const auto& [position, side] = std::get<reversi::PositionLine>(read);
+        const auto start = std::chrono::steady_clock::now();
+        const auto answer = ask(position, side);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long score = std::lround(answer.score);
+        std::string depth;
+        if (showDepth) depth = answer.exact ? " exact" : " depth=" + std::to_string(answer.depth);
+        std::printf("%s %c%ld%s nodes=%llu seconds=%.3f\n", MoveName(answer).c_str(), score < 0 ? '-' : '+',
+                    std::labs(score), depth.c_str(), static_cast<unsigned long long>(answer.nodes), seconds);
+        std::fflush(stdout);
+    }
+    return anyBad ? 2 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string_view(argv[1]) == "--perft") {
+    const std::string_view mode = argc >= 2 ? argv[1] : "";
+    if (mode == "--perft") {
         if (argc < 3 || argc > 4) return Usage();
         const auto depth = ParseInt(argv[2]);
         const auto size = argc == 4 ? ParseInt(argv[3]) : std::optional<int>(8);
@@ -62,6 +126,20 @@ int main(int argc, char** argv) {
         engine.NewGame(*size);
         std::printf("%llu\n", static_cast<unsigned long long>(reversi::Perft(engine, reversi::Black, *depth)));
         return 0;
+    }
+    if (mode == "--solve") {
+        if (argc != 2) return Usage();
+        reversi::StrongPlayer player(256);
+        return AnswerPositions(
+            false, [&](const reversi::Engine& position, char side) { return player.Solve(position, side); });
+    }
+    if (mode == "--play") {
+        const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
+        if (!ms || *ms < 1) return Usage();
+        reversi::StrongPlayer player(256);
+        return AnswerPositions(true, [&](const reversi::Engine& position, char side) {
+            return player.Think(position, side, std::chrono::milliseconds(*ms));
+        });
     }
     if (argc != 3) return Usage();
     const auto size = ParseInt(argv[1]);

@@ -1,0 +1,66 @@
+// The strong computer player: a deep search and an exact endgame solver, on
+// every board size, beside the game's own computer player (which it leaves
+// exactly as it is).
+//
+//   reversi::StrongPlayer player;
+//   const auto answer = player.Think(engine, reversi::Black, std::chrono::milliseconds(1000));
+//
+// Scores are from the view of the side to move, in stones of final
+// difference, empty squares going to the winner.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "board.h"
+
+namespace reversi {
+
+namespace strong {
+class Table;
+}
+
+struct StrongAnswer {
+    enum class Kind { Move, Pass, GameOver };
+    Kind kind = Kind::GameOver;
+    Square square{};  // the move, when kind is Move
+    // Exact: the final difference with perfect play.  Otherwise the
+    // search's estimate of it.
+    double score = 0;
+    bool exact = false;
+    int depth = 0;  // plies searched; the number of empties when exact
+    std::uint64_t nodes = 0;
+    // False when it was stopped before it knew anything; the move is then
+    // still legal, but a guess.
+    bool complete = true;
+};
+
+class StrongPlayer {
+public:
+    // A transposition table of about `tableMegabytes`, kept from one
+    // question to the next, and `threads` searching at once (0: one for each
+    // of the machine's cores).
+    explicit StrongPlayer(std::size_t tableMegabytes = 64, int threads = 0);
+    ~StrongPlayer();
+    StrongPlayer(const StrongPlayer&) = delete;
+    StrongPlayer& operator=(const StrongPlayer&) = delete;
+
+    // The best move for `side` and the exact final difference, however long
+    // that takes, unless `cancel` is set first.  Throws
+    // std::invalid_argument for a side that is neither 'B' nor 'W', and
+    // std::logic_error when no game has been set up.
+    StrongAnswer Solve(const Engine& position, char side, const std::atomic<bool>* cancel = nullptr);
+
+    // The move to play within `budget`, sooner when the position is solved
+    // or `cancel` is set.
+    StrongAnswer Think(const Engine& position, char side, std::chrono::milliseconds budget,
+                       const std::atomic<bool>* cancel = nullptr);
+
+private:
+    std::unique_ptr<strong::Table> table_;
+};
+
+}  // namespace reversi

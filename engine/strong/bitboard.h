@@ -1,0 +1,168 @@
+// The strong player's board: one bit a square, row by row, so that a whole
+// direction of the board is one shift.  Square (x, y) is bit y * N + x, the
+// order in which positions are written as text (a1, b1, … then a2 …).
+//
+// Boards up to 8 by 8 fit one 64-bit word and use it directly; larger ones
+// use an array of words (Wide) with the same operations.  Everything is a
+// template on the board's side N, so masks and shift amounts are constants.
+//
+// A shift along a row or a diagonal carries the squares of the last column
+// onto the first column of the next row (or the other way).  The stones that
+// can be captured along such a line are never on its first or last column,
+// so the opponent's stones are masked to the inner columns before a run is
+// followed: a carried bit then meets nothing to follow.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
+namespace reversi::strong {
+
+using Word = std::uint64_t;
+
+// A set of squares of a board larger than 8 by 8: W words, bit i of word k
+// being square 64 k + i.
+template <int W>
+struct Wide {
+    std::array<Word, W> w{};
+
+    friend constexpr Wide operator&(Wide a, const Wide& b) {
+        for (int i = 0; i < W; ++i) a.w[i] &= b.w[i];
+        return a;
+    }
+    friend constexpr Wide operator|(Wide a, const Wide& b) {
+        for (int i = 0; i < W; ++i) a.w[i] |= b.w[i];
+        return a;
+    }
+    friend constexpr Wide operator^(Wide a, const Wide& b) {
+        for (int i = 0; i < W; ++i) a.w[i] ^= b.w[i];
+        return a;
+    }
+    friend constexpr Wide operator~(Wide a) {
+        for (int i = 0; i < W; ++i) a.w[i] = ~a.w[i];
+        return a;
+    }
+    constexpr Wide& operator&=(const Wide& b) { return *this = *this & b; }
+    constexpr Wide& operator|=(const Wide& b) { return *this = *this | b; }
+    constexpr Wide& operator^=(const Wide& b) { return *this = *this ^ b; }
+    friend constexpr bool operator==(const Wide&, const Wide&) = default;
+};
+
+// Toward higher squares by K bits; what passes the last word is lost.
+template <int K, int W>
+constexpr Wide<W> ShiftUp(const Wide<W>& a) {
+    constexpr int q = K / 64, r = K % 64;
+    Wide<W> out;
+    for (int i = W - 1; i >= q; --i) {
+        Word v = a.w[i - q] << r;
+        if constexpr (r != 0)
+            if (i - q - 1 >= 0) v |= a.w[i - q - 1] >> (64 - r);
+        out.w[i] = v;
+    }
+    return out;
+}
+// Toward lower squares by K bits.
+template <int K, int W>
+constexpr Wide<W> ShiftDown(const Wide<W>& a) {
+    constexpr int q = K / 64, r = K % 64;
+    Wide<W> out;
+    for (int i = 0; i + q < W; ++i) {
+        Word v = a.w[i + q] >> r;
+        if constexpr (r != 0)
+            if (i + q + 1 < W) v |= a.w[i + q + 1] << (64 - r);
+        out.w[i] = v;
+    }
+    return out;
+}
+template <int K>
+constexpr Word ShiftUp(Word a) {
+    return a << K;
+}
+template <int K>
+constexpr Word ShiftDown(Word a) {
+    return a >> K;
+}
+// A signed shift: toward higher squares for D > 0.
+template <int D, class B>
+constexpr B Shift(const B& a) {
+    if constexpr (D > 0)
+        return ShiftUp<D>(a);
+    else
+        return ShiftDown<-D>(a);
+}
+
+constexpr bool Any(Word a) { return a != 0; }
+constexpr int Count(Word a) { return std::popcount(a); }
+constexpr bool Has(Word a, int square) { return (a >> square) & 1; }
+constexpr Word Single(int square, std::type_identity<Word>) { return Word{1} << square; }
+
+template <int W>
+constexpr bool Any(const Wide<W>& a) {
+    Word any = 0;
+    for (const Word v : a.w) any |= v;
+    return any != 0;
+}
+template <int W>
+constexpr int Count(const Wide<W>& a) {
+    int n = 0;
+    for (const Word v : a.w) n += std::popcount(v);
+    return n;
+}
+template <int W>
+constexpr bool Has(const Wide<W>& a, int square) {
+    return (a.w[square >> 6] >> (square & 63)) & 1;
+}
+template <int W>
+constexpr Wide<W> Single(int square, std::type_identity<Wide<W>>) {
+    Wide<W> a;
+    a.w[square >> 6] = Word{1} << (square & 63);
+    return a;
+}
+
+// Calls f(square) for every member, lowest first.
+template <class F>
+constexpr void ForEach(Word a, F&& f) {
+    for (; a != 0; a &= a - 1) f(std::countr_zero(a));
+}
+template <int W, class F>
+constexpr void ForEach(const Wide<W>& a, F&& f) {
+    for (int k = 0; k < W; ++k)
+        for (Word v = a.w[k]; v != 0; v &= v - 1) f(64 * k + std::countr_zero(v));
+}
+
+// The geometry of a board of side N: its set type and its masks.
+template <int N>
+struct Geometry {
+    static_assert(N >= 4 && N <= 20);
+    static constexpr int Cells = N * N;
+    static constexpr int Words = (Cells + 63) / 64;
+    using Set = std::conditional_t<Words == 1, Word, Wide<Words>>;
+
+    static constexpr int Square(int x, int y) { return y * N + x; }
+    static constexpr int X(int square) { return square % N; }
+    static constexpr int Y(int square) { return square / N; }
+    static constexpr Set One(int square) { return Single(square, std::type_identity<Set>{}); }
+
+    template <class Keep>
+    static constexpr Set Where(Keep keep) {
+        Set s{};
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x)
+                if (keep(x, y)) s |= One(Square(x, y));
+        return s;
+    }
+    static constexpr Set Full = Where([](int, int) { return true; });
+    // Squares off the first and last columns, where a run along a row or a
+    // diagonal may lie.
+    static constexpr Set Inner = Where([](int x, int) { return x > 0 && x < N - 1; });
+    static constexpr Set Corners = Where([](int x, int y) { return (x == 0 || x == N - 1) && (y == 0 || y == N - 1); });
+    static constexpr Set Edges = Where([](int x, int y) { return x == 0 || x == N - 1 || y == 0 || y == N - 1; });
+};
+
+// The eight directions as shifts: east, west, south, north and the diagonals.
+template <int N>
+inline constexpr std::array<int, 8> Steps{1, -1, N, -N, N + 1, -(N + 1), N - 1, -(N - 1)};
+
+}  // namespace reversi::strong

@@ -1,0 +1,112 @@
+// The search before the end can be solved: principal-variation alpha-beta
+// to a fixed depth, with the evaluation at its leaves, the transposition
+// table, and the best guess of each node tried first.  Iterative deepening
+// and the time budget are the caller's (player.h).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "endgame.h"
+#include "evaluation.h"
+
+namespace reversi::strong {
+
+inline constexpr Word EstimateSalt = 0x3E57ull << 48;
+// Beyond any estimate or game end, in points.
+inline constexpr int PointsInfinity = 30000;
+
+template <int N>
+class Midgame {
+public:
+    using G = Geometry<N>;
+    using Set = typename G::Set;
+    using Child = typename Endgame<N>::Child;
+
+    Midgame(Table& table, const Limit& limit) : table_(table), limit_(limit), order_(table, limit) {}
+
+    std::uint64_t Nodes() const { return nodes_; }
+    bool Aborted() const { return aborted_; }
+
+    // The score, in points, `depth` plies ahead: exact when inside (alpha,
+    // beta), else a bound on the same side (fail-soft).
+    int Search(const Set& mine, const Set& theirs, int alpha, int beta, int depth, bool passed = false) {
+        ++nodes_;
+        if ((nodes_ & 0x3FF) == 0 && limit_.Reached()) aborted_ = true;
+        if (aborted_) return 0;
+
+        const Set moves = LegalMoves<N>(mine, theirs);
+        if (!Any(moves)) {
+            if (passed) return Endgame<N>::Final(mine, theirs, Endgame<N>::Empties(mine, theirs)) * ScorePerDisc;
+            return -Search(theirs, mine, -beta, -alpha, depth, true);
+        }
+        if (depth <= 0) return Evaluate<N>(mine, theirs);
+
+        const Word key = Hash(mine, theirs) ^ EstimateSalt;
+        int first = -1;
+        if (const auto known = table_.Probe(key)) {
+            if (known->depth >= depth) {
+                if (known->lower >= beta) return known->lower;
+                if (known->upper <= alpha) return known->upper;
+                if (known->lower == known->upper) return known->lower;
+            }
+            first = known->move;
+        }
+
+        std::array<Child, G::Cells> children;
+        const int count = Ordered(mine, theirs, moves, first, depth, children.data());
+        const int alpha0 = alpha;
+        int best = -PointsInfinity;
+        int bestSquare = -1;
+        for (int i = 0; i < count; ++i) {
+            const Child& c = children[i];
+            int score;
+            if (i == 0) {
+                score = -Search(c.mine, c.theirs, -beta, -alpha, depth - 1);
+            } else {
+                score = -Search(c.mine, c.theirs, -alpha - 1, -alpha, depth - 1);
+                if (score > alpha && score < beta) score = -Search(c.mine, c.theirs, -beta, -score, depth - 1);
+            }
+            if (aborted_) return 0;
+            if (score > best) {
+                best = score;
+                bestSquare = c.square;
+                if (score > alpha) {
+                    alpha = score;
+                    if (score >= beta) break;
+                }
+            }
+        }
+        table_.Store(key, {static_cast<std::int16_t>(best > alpha0 ? best : -PointsInfinity),
+                           static_cast<std::int16_t>(best < beta ? best : PointsInfinity),
+                           static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(depth), 0});
+        return best;
+    }
+
+    // The moves in the order to search them: the table's move first; deep
+    // enough, the others by a shallow search of their own, else by the
+    // replies they leave.
+    int Ordered(const Set& mine, const Set& theirs, const Set& moves, int first, int depth, Child* out) {
+        const int count = order_.OrderedChildren(mine, theirs, moves, first, out);
+        if (depth >= 3) {
+            const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
+            for (int i = 0; i < count; ++i) {
+                Child& c = out[i];
+                c.order = c.square == first ? -PointsInfinity * 2
+                                            : Search(c.mine, c.theirs, -PointsInfinity, PointsInfinity, shallow);
+            }
+            std::stable_sort(out, out + count, [](const Child& a, const Child& b) { return a.order < b.order; });
+        }
+        return count;
+    }
+
+private:
+    Table& table_;
+    const Limit& limit_;
+    Endgame<N> order_;
+    std::uint64_t nodes_ = 0;
+    bool aborted_ = false;
+};
+
+}  // namespace reversi::strong

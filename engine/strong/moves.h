@@ -1,0 +1,138 @@
+// Moves and captures on the strong player's board (bitboard.h): every legal
+// square of the side to move at once, and the stones one move turns.
+#pragma once
+
+#include <array>
+
+#include "bitboard.h"
+
+namespace reversi::strong {
+
+// The opponent's stones that may lie in a run along step D: any for a
+// column, the inner columns for a row or a diagonal.
+template <int N, int D, class Set>
+constexpr Set Runnable(const Set& theirs) {
+    if constexpr (D == N || D == -N)
+        return theirs;
+    else
+        return theirs & Geometry<N>::Inner;
+}
+
+// Grows `from` along step D through the squares of `through`, doubling the
+// distance each round (an occluded fill): afterwards it also holds every
+// square of `through` that a run of them, at most `longest` long, joins to
+// `from`.  A run of stones that can be captured is at most N - 2 long.
+template <int N, int D, class Set, int longest = N - 2>
+constexpr Set Fill(Set from, Set through) {
+    from |= through & Shift<D>(from);
+    if constexpr (longest > 1) {
+        through &= Shift<D>(through);
+        from |= through & Shift<2 * D>(from);
+    }
+    if constexpr (longest > 3) {
+        through &= Shift<2 * D>(through);
+        from |= through & Shift<4 * D>(from);
+    }
+    if constexpr (longest > 7) {
+        through &= Shift<4 * D>(through);
+        from |= through & Shift<8 * D>(from);
+    }
+    if constexpr (longest > 15) {
+        through &= Shift<8 * D>(through);
+        from |= through & Shift<16 * D>(from);
+    }
+    return from;
+}
+
+// The empty squares one step D past a run of `theirs` that starts next to a
+// stone of `mine`: the moves that capture that run.
+template <int N, int D, class Set>
+constexpr Set MovesAlong(const Set& mine, const Set& theirs, const Set& empty) {
+    const Set run = Runnable<N, D>(theirs);
+    return Shift<D>(Fill<N, D>(mine, run) & run) & empty;
+}
+
+// Every square where the side with `mine` may play.
+template <int N, class Set>
+constexpr Set LegalMoves(const Set& mine, const Set& theirs) {
+    const Set empty = Geometry<N>::Full & ~(mine | theirs);
+    return MovesAlong<N, 1>(mine, theirs, empty) | MovesAlong<N, -1>(mine, theirs, empty) |
+           MovesAlong<N, N>(mine, theirs, empty) | MovesAlong<N, -N>(mine, theirs, empty) |
+           MovesAlong<N, N + 1>(mine, theirs, empty) | MovesAlong<N, -(N + 1)>(mine, theirs, empty) |
+           MovesAlong<N, N - 1>(mine, theirs, empty) | MovesAlong<N, -(N - 1)>(mine, theirs, empty);
+}
+
+// The stones a move on `square` turns along step D.
+template <int N, int D, class Set>
+constexpr Set FlipsAlong(const Set& mine, const Set& theirs, const Set& move) {
+    const Set line = Fill<N, D>(move, Runnable<N, D>(theirs));
+    return Any(Shift<D>(line) & mine) ? line & theirs : Set{};
+}
+
+// On one word, each direction from a square is a fixed mask (a ray), and
+// the run it captures ends at the nearest square of the ray that is not the
+// opponent's: the lowest such bit for a step up, the highest for a step
+// down.  Finding it is one bit trick, with no loop.
+template <int N>
+struct Rays {
+    static_assert(N * N <= 64);
+    static constexpr std::array<std::array<Word, 8>, N* N> Of = [] {
+        std::array<std::array<Word, 8>, N * N> rays{};
+        constexpr int dx[8] = {1, -1, 0, 0, 1, -1, -1, 1};
+        constexpr int dy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+        for (int s = 0; s < N * N; ++s)
+            for (int d = 0; d < 8; ++d)
+                for (int x = s % N + dx[d], y = s / N + dy[d]; x >= 0 && x < N && y >= 0 && y < N;
+                     x += dx[d], y += dy[d])
+                    rays[s][d] |= Word{1} << (y * N + x);
+        return rays;
+    }();
+};
+
+template <int N>
+inline Word FlipsOnWord(Word mine, Word theirs, int square) {
+    const auto& ray = Rays<N>::Of[square];
+    Word flips = 0;
+    // East, south, south-east and south-west step up the bits.
+    for (const int d : {0, 2, 4, 6}) {
+        const Word stop = ray[d] & ~theirs;
+        const Word nearest = stop & (0 - stop);
+        flips |= (nearest & mine) != 0 ? (nearest - 1) & ray[d] : 0;
+    }
+    // West, north, north-west and north-east step down.
+    for (const int d : {1, 3, 5, 7}) {
+        const Word stop = ray[d] & ~theirs;
+        const Word nearest = (Word{1} << 63 >> std::countl_zero(stop | 1)) & stop;
+        flips |= (nearest & mine) != 0 ? ray[d] & ~((nearest << 1) - 1) : 0;
+    }
+    return flips;
+}
+
+// The opponent's stones that a move of `mine` on `square` turns; none when
+// the move is not legal.
+template <int N, class Set>
+inline Set Flips(const Set& mine, const Set& theirs, int square) {
+    if constexpr (std::is_same_v<Set, Word>) {
+        return FlipsOnWord<N>(mine, theirs, square);
+    } else {
+        const Set move = Geometry<N>::One(square);
+        return FlipsAlong<N, 1>(mine, theirs, move) | FlipsAlong<N, -1>(mine, theirs, move) |
+               FlipsAlong<N, N>(mine, theirs, move) | FlipsAlong<N, -N>(mine, theirs, move) |
+               FlipsAlong<N, N + 1>(mine, theirs, move) | FlipsAlong<N, -(N + 1)>(mine, theirs, move) |
+               FlipsAlong<N, N - 1>(mine, theirs, move) | FlipsAlong<N, -(N - 1)>(mine, theirs, move);
+    }
+}
+
+// The position after the side with `mine` plays `square`, turning `flips`;
+// the sides swap, so that the first set is always the side to move.
+template <class Set>
+struct Sides {
+    Set mine;
+    Set theirs;
+};
+template <int N, class Set>
+constexpr Sides<Set> Play(const Sides<Set>& s, int square, const Set& flips) {
+    return {s.theirs ^ flips, s.mine | flips | Geometry<N>::One(square)};
+}
+
+}  // namespace reversi::strong

@@ -1,0 +1,227 @@
+// The strong player's decisions at the root: the exact solve, and the
+// search under a time budget that deepens one ply at a time and hands over
+// to the solver as soon as the end is within reach.
+#pragma once
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "endgame.h"
+#include "midgame.h"
+
+namespace reversi::strong {
+
+// What the player decided for the side to move.
+struct Choice {
+    enum class Kind { Move, Pass, GameOver };
+    Kind kind = Kind::GameOver;
+    int square = -1;  // for a move: y * N + x
+    // Exact: the final disc difference.  Otherwise an estimate in points
+    // (ScorePerDisc to a stone).
+    int score = 0;
+    bool exact = false;
+    int depth = 0;  // plies searched; the empties when exact
+    std::uint64_t nodes = 0;
+    bool complete = true;  // false when the limit came before any answer
+};
+
+template <int N>
+class Player {
+public:
+    using G = Geometry<N>;
+    using Set = typename G::Set;
+
+    explicit Player(Table& table) : table_(table) {}
+
+    // The best move and the exact final difference, however long it takes,
+    // unless `limit` stops it first (then `complete` is false).
+    Choice Solve(const Set& mine, const Set& theirs, const Limit& limit) {
+        Choice choice;
+        if (Finished(mine, theirs, choice)) return choice;
+        if (choice.kind == Choice::Kind::Pass) return Passing(Solve(theirs, mine, limit));
+        return OnEveryThread(limit, [&](const Limit& l) { return SolveMoves(mine, theirs, l); });
+    }
+
+    // The move to play within `budget`, or sooner when the position is
+    // solved.  `limit` may stop it earlier still; the move is then the best
+    // found so far (any legal move if nothing was searched).
+    Choice Think(const Set& mine, const Set& theirs, std::chrono::milliseconds budget, const Limit& limit) {
+        Choice choice;
+        if (Finished(mine, theirs, choice)) return choice;
+        if (choice.kind == Choice::Kind::Pass) return Passing(Think(theirs, mine, budget, limit));
+        const auto start = Limit::Clock::now();
+        const int empties = Endgame<N>::Empties(mine, theirs);
+        const bool solvable = empties <= ExactReach(budget);
+        // Before trying to solve, a short search leaves a good move in case
+        // the solve does not finish in time.
+        const auto searchEnd = solvable ? start + budget / 6 : start + budget;
+        const Limit searchLimit(std::min(searchEnd, limit.Deadline()), nullptr);
+        choice =
+            OnEveryThread(searchLimit, [&](const Limit& l) { return Deepen(mine, theirs, empties, start, l, limit); });
+        if (solvable && !limit.Reached()) {
+            const Choice solved = Solve(mine, theirs, limit);
+            if (solved.complete) {
+                choice.square = solved.square;
+                choice.score = solved.score;
+                choice.exact = true;
+                choice.depth = solved.depth;
+            }
+            choice.nodes += solved.nodes;
+        }
+        return choice;
+    }
+
+    // How many empties a solve of `budget` usually finishes: each empty
+    // square makes it about three times longer.
+    static int ExactReach(std::chrono::milliseconds budget) {
+        const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
+        const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
+        return G::Words == 1 ? reach : reach - 4;
+    }
+
+private:
+    // What a pass leads to: the opponent's answer, from our side.
+    static Choice Passing(const Choice& reply) {
+        Choice choice = reply;
+        choice.kind = Choice::Kind::Pass;
+        choice.square = -1;
+        choice.score = -reply.score;
+        return choice;
+    }
+
+    // Runs `work` on every thread of the table at once, sharing what they
+    // learn through it; the calling thread's answer is the one returned, and
+    // the others stop when it has it.
+    template <class Work>
+    Choice OnEveryThread(const Limit& limit, Work&& work) {
+        const int helpers = table_.Threads() - 1;
+        if (helpers <= 0) return work(limit);
+        std::atomic<bool> done{false};
+        const Limit helperLimit(limit.Deadline(), &done);
+        std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < helpers; ++t)
+            threads.emplace_back([&, t] { nodes[static_cast<std::size_t>(t)] = work(helperLimit).nodes; });
+        Choice choice = work(limit);
+        done.store(true, std::memory_order_relaxed);
+        for (auto& thread : threads) thread.join();
+        for (const auto n : nodes) choice.nodes += n;
+        return choice;
+    }
+
+    // The root of the exact solve.
+    Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit) {
+        Choice choice;
+        Endgame<N> solver(table_, limit);
+        typename Endgame<N>::Child children[G::Cells];
+        const Word key = Hash(mine, theirs) ^ ExactSalt;
+        const auto known = table_.Probe(key);
+        const int count =
+            solver.OrderedChildren(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, children);
+        int alpha = -Infinity;
+        choice.kind = Choice::Kind::Move;
+        choice.square = children[0].square;
+        for (int i = 0; i < count; ++i) {
+            const auto& c = children[i];
+            int score;
+            if (i == 0) {
+                score = -solver.Solve(c.mine, c.theirs, -Infinity, Infinity);
+            } else {
+                score = -solver.Solve(c.mine, c.theirs, -alpha - 1, -alpha);
+                if (score > alpha) score = -solver.Solve(c.mine, c.theirs, -Infinity, -score);
+            }
+            if (solver.Aborted()) break;
+            if (score > alpha) {
+                alpha = score;
+                choice.square = c.square;
+            }
+        }
+        choice.complete = !solver.Aborted();
+        choice.exact = choice.complete;
+        choice.score = alpha;
+        choice.depth = Endgame<N>::Empties(mine, theirs);
+        choice.nodes = solver.Nodes();
+        if (choice.complete)
+            table_.Store(key, {static_cast<std::int16_t>(alpha), static_cast<std::int16_t>(alpha),
+                               static_cast<std::int16_t>(choice.square), static_cast<std::uint8_t>(choice.depth), 0});
+        return choice;
+    }
+
+    // No move for the side to move: the game is over, or it must pass.
+    static bool Finished(const Set& mine, const Set& theirs, Choice& choice) {
+        if (Any(LegalMoves<N>(mine, theirs))) return false;
+        if (Any(LegalMoves<N>(theirs, mine))) {
+            choice.kind = Choice::Kind::Pass;
+            return false;
+        }
+        choice.kind = Choice::Kind::GameOver;
+        choice.exact = true;
+        choice.score = Endgame<N>::Final(mine, theirs, Endgame<N>::Empties(mine, theirs));
+        return true;
+    }
+
+    // Iterative deepening until `limit` or `outer` stops it, or the next
+    // ply would likely not finish before `limit`.
+    Choice Deepen(const Set& mine, const Set& theirs, int empties, Limit::Clock::time_point start, const Limit& limit,
+                  const Limit& outer) {
+        Choice choice;
+        choice.kind = Choice::Kind::Move;
+        Midgame<N> search(table_, limit);
+        typename Midgame<N>::Child children[G::Cells];
+        int guess = 0;
+        for (int depth = 1; depth <= empties; ++depth) {
+            const Word key = Hash(mine, theirs) ^ EstimateSalt;
+            const auto known = table_.Probe(key);
+            const int count =
+                search.Ordered(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, depth, children);
+            if (choice.square < 0) choice.square = children[0].square;
+            int alpha = -PointsInfinity, bestSquare = -1;
+            for (int i = 0; i < count; ++i) {
+                const auto& c = children[i];
+                int score;
+                if (i == 0) {
+                    // A window around the last ply's score, widened if it misses.
+                    const int margin = 2 * ScorePerDisc;
+                    score = depth == 1
+                                ? -search.Search(c.mine, c.theirs, -PointsInfinity, PointsInfinity, 0)
+                                : -search.Search(c.mine, c.theirs, -(guess + margin), -(guess - margin), depth - 1);
+                    if (depth > 1 && (score <= guess - margin || score >= guess + margin))
+                        score = -search.Search(c.mine, c.theirs, -PointsInfinity, PointsInfinity, depth - 1);
+                } else {
+                    score = -search.Search(c.mine, c.theirs, -alpha - 1, -alpha, depth - 1);
+                    if (score > alpha) score = -search.Search(c.mine, c.theirs, -PointsInfinity, -score, depth - 1);
+                }
+                if (search.Aborted() || outer.Reached()) break;
+                if (score > alpha) {
+                    alpha = score;
+                    bestSquare = c.square;
+                }
+            }
+            if (bestSquare >= 0) {
+                // A ply cut short still found a better move than the last
+                // ply's, or at least searched that one first.
+                choice.square = bestSquare;
+                if (!search.Aborted() && !outer.Reached()) {
+                    choice.score = alpha;
+                    choice.depth = depth;
+                    guess = alpha;
+                    table_.Store(key, {static_cast<std::int16_t>(alpha), static_cast<std::int16_t>(alpha),
+                                       static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(depth), 0});
+                }
+            }
+            if (search.Aborted() || outer.Reached()) break;
+            // The next ply takes a few times as long as this one.
+            const auto spent = Limit::Clock::now() - start;
+            if (start + spent * 4 > limit.Deadline()) break;
+        }
+        choice.nodes = search.Nodes();
+        return choice;
+    }
+
+    Table& table_;
+};
+
+}  // namespace reversi::strong

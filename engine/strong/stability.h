@@ -1,0 +1,78 @@
+// Stable stones: stones that no sequence of moves can ever turn.
+//
+// A stone is turned along one of its four lines only, and only when both of
+// its neighbours on that line can end up the opponent's.  So a stone is
+// stable when on each of its lines it is at the board's edge, or the line
+// is full, or a neighbour on the line is a stable stone of its own colour.
+// Starting from none, the rule is applied until nothing more is found; what
+// it finds is a subset of the truly stable stones, which is all the solver
+// needs for a sound bound.
+#pragma once
+
+#include "moves.h"
+
+namespace reversi::strong {
+
+template <int N, class Set>
+struct LineMasks {
+    using G = Geometry<N>;
+    static constexpr Set FirstColumn = G::Where([](int x, int) { return x == 0; });
+    static constexpr Set LastColumn = G::Where([](int x, int) { return x == N - 1; });
+    static constexpr Set TopAndBottom = G::Where([](int, int y) { return y == 0 || y == N - 1; });
+    static constexpr Set Rim = G::Edges;
+    // Where a step lands without wrapping from one edge column to the other.
+    template <int D>
+    static constexpr Set Landing() {
+        constexpr int dx = ((D % N) + N) % N == 1 ? 1 : ((D % N) + N) % N == N - 1 ? -1 : 0;
+        if constexpr (dx == 1)
+            return G::Full & ~FirstColumn;
+        else if constexpr (dx == -1)
+            return G::Full & ~LastColumn;
+        else
+            return G::Full;
+    }
+};
+
+// The squares next to any of `s`, in the eight directions.
+template <int N, class Set>
+constexpr Set Around(const Set& s) {
+    using M = LineMasks<N, Set>;
+    const Set left = s & ~M::FirstColumn, right = s & ~M::LastColumn;
+    return Shift<1>(right) | Shift<-1>(left) | Shift<N>(s) | Shift<-N>(s) | Shift<N + 1>(right) |
+           Shift<-(N + 1)>(left) | Shift<N - 1>(left) | Shift<-(N - 1)>(right);
+}
+
+// The squares whose line along step D (both ways) has no empty square.
+template <int N, int D, class Set>
+constexpr Set FullAlong(const Set& empty) {
+    using M = LineMasks<N, Set>;
+    const Set hasEmpty = Fill<N, D, Set, N - 1>(empty, M::template Landing<D>()) |
+                         Fill<N, -D, Set, N - 1>(empty, M::template Landing<-D>());
+    return Geometry<N>::Full & ~hasEmpty;
+}
+
+// A subset of the stones of `mine` that can never be turned.
+template <int N, class Set>
+Set StableStones(const Set& mine, const Set& theirs) {
+    using M = LineMasks<N, Set>;
+    const Set empty = Geometry<N>::Full & ~(mine | theirs);
+    const Set row = FullAlong<N, 1>(empty) | M::FirstColumn | M::LastColumn;
+    const Set column = FullAlong<N, N>(empty) | M::TopAndBottom;
+    const Set diagonal = FullAlong<N, N + 1>(empty) | M::Rim;
+    const Set anti = FullAlong<N, N - 1>(empty) | M::Rim;
+    Set stable = mine & row & column & diagonal & anti;
+    for (;;) {
+        const auto near = [&](auto d) {
+            constexpr int D = decltype(d)::value;
+            return (Shift<D>(stable) & M::template Landing<D>()) | (Shift<-D>(stable) & M::template Landing<-D>());
+        };
+        const Set next = stable | (mine & (row | near(std::integral_constant<int, 1>{})) &
+                                   (column | near(std::integral_constant<int, N>{})) &
+                                   (diagonal | near(std::integral_constant<int, N + 1>{})) &
+                                   (anti | near(std::integral_constant<int, N - 1>{})));
+        if (next == stable) return stable;
+        stable = next;
+    }
+}
+
+}  // namespace reversi::strong

@@ -1,0 +1,370 @@
+// The strong player: its board against the game's own rules, its stable
+// stones against every way the game can go on, its solver against a plain
+// minimax, the published endgame positions, and its answers under a budget.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/perft.h"
+#include "engine/position_line.h"
+#include "engine/record.h"
+#include "engine/strong.h"
+#include "engine/strong/moves.h"
+#include "engine/strong/stability.h"
+
+using namespace reversi;
+using strong::Geometry;
+
+namespace {
+
+template <int N>
+using Set = typename Geometry<N>::Set;
+
+template <int N>
+std::pair<Set<N>, Set<N>> Sides(const Engine& e, char side) {
+    Set<N> mine{}, theirs{};
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            if (e.Cell(x, y) == side) mine |= Geometry<N>::One(Geometry<N>::Square(x, y));
+            if (e.Cell(x, y) == Opponent(side)) theirs |= Geometry<N>::One(Geometry<N>::Square(x, y));
+        }
+    return {mine, theirs};
+}
+
+std::vector<Square> LegalSquares(const Engine& e, char side) {
+    std::vector<Square> squares;
+    for (int x = 0; x < e.BoardSize(); ++x)
+        for (int y = 0; y < e.BoardSize(); ++y)
+            if (e.IsLegalMove(side, x, y)) squares.push_back({x, y});
+    return squares;
+}
+
+// A position of a random game of `size`, when at most `empties` squares are
+// left empty (or the game is over).
+Engine RandomPosition(int size, int empties, std::mt19937_64& dice, char& side) {
+    Engine e;
+    e.NewGame(size);
+    side = Black;
+    while (e.GameResult() == GoesOn && e.TotalCells() - e.BlackCount() - e.WhiteCount() > empties) {
+        const auto legal = LegalSquares(e, side);
+        if (!legal.empty()) {
+            const Square s = legal[dice() % legal.size()];
+            e.PlaceStone(side, s.x, s.y);
+        }
+        side = Opponent(side);
+    }
+    return e;
+}
+
+// Every position of random games: the same legal squares, and every move
+// turns the same stones, as the game's own rules say.
+template <int N>
+void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
+    SCOPED_TRACE(::testing::Message() << N << " by " << N);
+    for (int game = 0; game < 6; ++game) {
+        Engine e;
+        e.NewGame(N);
+        char side = Black;
+        while (e.GameResult() == GoesOn) {
+            const auto [mine, theirs] = Sides<N>(e, side);
+            const auto moves = strong::LegalMoves<N>(mine, theirs);
+            for (int y = 0; y < N; ++y)
+                for (int x = 0; x < N; ++x) {
+                    const int s = Geometry<N>::Square(x, y);
+                    ASSERT_EQ(strong::Has(moves, s), e.IsLegalMove(side, x, y)) << side << " at " << x << "," << y;
+                    if (e.Cell(x, y) != Empty) continue;
+                    Engine after = e;
+                    after.PlaceStone(side, x, y);
+                    const auto flips = strong::Flips<N>(mine, theirs, s);
+                    ASSERT_EQ(strong::Count(flips), e.CountFlips(side, x, y)) << side << " at " << x << "," << y;
+                    if (strong::Any(flips)) {
+                        const auto [m2, t2] = Sides<N>(after, side);
+                        ASSERT_TRUE(m2 == (mine | flips | Geometry<N>::One(s)) && t2 == (theirs ^ flips));
+                    }
+                }
+            const auto legal = LegalSquares(e, side);
+            if (!legal.empty()) {
+                const Square s = legal[dice() % legal.size()];
+                e.PlaceStone(side, s.x, s.y);
+            }
+            side = Opponent(side);
+        }
+    }
+}
+
+TEST(StrongBoard, MovesAndCapturesAreTheRulesOnEverySize) {
+    std::mt19937_64 dice(7);
+    ExpectSameMovesAsTheRules<4>(dice);
+    ExpectSameMovesAsTheRules<5>(dice);
+    ExpectSameMovesAsTheRules<6>(dice);
+    ExpectSameMovesAsTheRules<7>(dice);
+    ExpectSameMovesAsTheRules<8>(dice);
+    ExpectSameMovesAsTheRules<9>(dice);
+    ExpectSameMovesAsTheRules<11>(dice);
+    ExpectSameMovesAsTheRules<16>(dice);
+    ExpectSameMovesAsTheRules<20>(dice);
+}
+
+template <int N>
+std::uint64_t BitboardPerft(const Set<N>& mine, const Set<N>& theirs, int depth) {
+    if (depth == 0) return 1;
+    const auto moves = strong::LegalMoves<N>(mine, theirs);
+    if (!strong::Any(moves))
+        return strong::Any(strong::LegalMoves<N>(theirs, mine)) ? BitboardPerft<N>(theirs, mine, depth - 1) : 1;
+    std::uint64_t leaves = 0;
+    strong::ForEach(moves, [&](int s) {
+        const auto flips = strong::Flips<N>(mine, theirs, s);
+        leaves += BitboardPerft<N>(theirs ^ flips, mine | flips | Geometry<N>::One(s), depth - 1);
+    });
+    return leaves;
+}
+
+template <int N>
+void ExpectSamePerft(int depth) {
+    Engine e;
+    e.NewGame(N);
+    const auto [mine, theirs] = Sides<N>(e, Black);
+    EXPECT_EQ(BitboardPerft<N>(mine, theirs, depth), Perft(e, Black, depth)) << N << " by " << N;
+}
+
+TEST(StrongBoard, PerftIsTheRulesPerft) {
+    ExpectSamePerft<4>(12);  // to the end of every game
+    ExpectSamePerft<6>(7);
+    ExpectSamePerft<8>(7);
+    ExpectSamePerft<13>(5);
+    ExpectSamePerft<20>(4);
+    Engine e;
+    e.NewGame(8);
+    const auto [mine, theirs] = Sides<8>(e, Black);
+    EXPECT_EQ(BitboardPerft<8>(mine, theirs, 8), 390216u);  // the published figure
+}
+
+// Whether some way of going on, from `side` to move, turns a stone of
+// `stones`.
+bool CanTurn(const Engine& e, char side, const std::vector<Square>& stones, char owner, bool passed = false) {
+    for (const Square s : stones)
+        if (e.Cell(s.x, s.y) != owner) return true;
+    const auto legal = LegalSquares(e, side);
+    if (legal.empty()) return !passed && CanTurn(e, Opponent(side), stones, owner, true);
+    for (const Square m : legal) {
+        Engine next = e;
+        next.PlaceStone(side, m.x, m.y);
+        if (CanTurn(next, Opponent(side), stones, owner)) return true;
+    }
+    return false;
+}
+
+template <int N>
+void ExpectStableIsStable(std::mt19937_64& dice, int empties) {
+    for (int trial = 0; trial < 30; ++trial) {
+        char side;
+        const Engine e = RandomPosition(N, empties, dice, side);
+        for (const char owner : {Black, White}) {
+            const auto [mine, theirs] = Sides<N>(e, owner);
+            std::vector<Square> stable;
+            strong::ForEach(strong::StableStones<N>(mine, theirs), [&](int s) {
+                stable.push_back({Geometry<N>::X(s), Geometry<N>::Y(s)});
+            });
+            for (const Square s : stable) ASSERT_EQ(e.Cell(s.x, s.y), owner);
+            EXPECT_FALSE(CanTurn(e, side, stable, owner)) << N << " by " << N << ", trial " << trial;
+        }
+    }
+}
+
+TEST(StrongBoard, StableStonesAreNeverTurned) {
+    std::mt19937_64 dice(11);
+    ExpectStableIsStable<4>(dice, 6);
+    ExpectStableIsStable<5>(dice, 7);
+    ExpectStableIsStable<6>(dice, 7);
+    // A full line is stable along it; corners always are.
+    Engine e;
+    e.NewGame(6);
+    for (int x = 0; x < 6; ++x) e.SetCell(x, 0, x % 2 == 0 ? Black : White);
+    const auto [mine, theirs] = Sides<6>(e, Black);
+    const auto stable = strong::StableStones<6>(mine, theirs);
+    EXPECT_TRUE(strong::Has(stable, Geometry<6>::Square(0, 0)));
+    EXPECT_TRUE(strong::Has(stable, Geometry<6>::Square(2, 0)));
+    EXPECT_FALSE(strong::Has(stable, Geometry<6>::Square(2, 2)));
+}
+
+// The final difference with perfect play, by trying everything.
+int Minimax(const Engine& e, char side, bool passed = false) {
+    const auto legal = LegalSquares(e, side);
+    if (legal.empty()) {
+        if (passed) {
+            Engine end = e;
+            end.GameResult();
+            const int d = side == Black ? end.BlackCount() - end.WhiteCount() : end.WhiteCount() - end.BlackCount();
+            const int empties = e.TotalCells() - end.BlackCount() - end.WhiteCount();
+            return d > 0 ? d + empties : d < 0 ? d - empties : 0;
+        }
+        return -Minimax(e, Opponent(side), true);
+    }
+    int best = -1000;
+    for (const Square m : legal) {
+        Engine next = e;
+        next.PlaceStone(side, m.x, m.y);
+        best = std::max(best, -Minimax(next, Opponent(side)));
+    }
+    return best;
+}
+
+TEST(StrongSolver, AgreesWithMinimaxOnEverySize) {
+    std::mt19937_64 dice(5);
+    StrongPlayer player(16, 2);
+    for (const int size : {4, 5, 6, 7, 8, 9, 12, 20}) {
+        for (int trial = 0; trial < 4; ++trial) {
+            char side;
+            const Engine e = RandomPosition(size, 4 + trial, dice, side);
+            const auto answer = player.Solve(e, side);
+            ASSERT_TRUE(answer.exact);
+            const int exact = Minimax(e, side);
+            EXPECT_EQ(answer.score, exact) << size << " by " << size << ", trial " << trial;
+            if (answer.kind == StrongAnswer::Kind::Move) {
+                // The move it names reaches that score.
+                Engine next = e;
+                ASSERT_TRUE(e.IsLegalMove(side, answer.square.x, answer.square.y));
+                next.PlaceStone(side, answer.square.x, answer.square.y);
+                EXPECT_EQ(-Minimax(next, Opponent(side)), exact);
+            }
+        }
+    }
+}
+
+TEST(StrongSolver, SolvesTheSmallestBoardFromTheStart) {
+    Engine e;
+    e.NewGame(4);
+    StrongPlayer player(16, 1);
+    const auto answer = player.Solve(e, Black);
+    EXPECT_EQ(answer.score, -10);  // white wins 11 to 3, two squares empty
+    EXPECT_EQ(Minimax(e, Black), -10);
+}
+
+PositionLine Read(const std::string& line) {
+    auto read = ReadPositionLine(line);
+    if (auto* why = std::get_if<std::string>(&read)) ADD_FAILURE() << line << ": " << *why;
+    return std::get<PositionLine>(read);
+}
+
+TEST(StrongSolver, PassesAndFinishedGames) {
+    StrongPlayer player(16, 2);
+    struct Case {
+        const char* line;
+        StrongAnswer::Kind kind;
+        int score;
+    } cases[] = {
+        // Black must pass; white then takes the last square: 14 to 2.
+        {"OOOOOOOOOXXX-OOO B", StrongAnswer::Kind::Pass, -12},
+        // Nobody can move: the empty square goes to the winner.
+        {"XXXXXXXXXXXXXXX- O", StrongAnswer::Kind::GameOver, -16},
+        {"XXXXXXXXOOOOOOOO X", StrongAnswer::Kind::GameOver, 0},
+    };
+    for (const auto& c : cases) {
+        const auto p = Read(c.line);
+        const auto answer = player.Solve(p.position, p.side);
+        EXPECT_EQ(answer.kind, c.kind) << c.line;
+        EXPECT_EQ(answer.score, Minimax(p.position, p.side)) << c.line;
+        EXPECT_EQ(answer.score, c.score) << c.line;
+    }
+}
+
+// The published endgame positions: the first ones are solved in a blink.
+TEST(StrongSolver, PublishedEndgamePositions) {
+    std::ifstream file(REVERSI_POSITIONS "/ffo1-39.txt");
+    if (!file) GTEST_SKIP() << "no " REVERSI_POSITIONS "/ffo1-39.txt";
+    StrongPlayer player(64);
+    std::string line;
+    int solved = 0;
+    while (std::getline(file, line) && solved < 8) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string number, board, side, best, score;
+        fields >> number >> board >> side >> best >> score;
+        const auto p = Read(board + " " + side);
+        const auto answer = player.Solve(p.position, p.side);
+        EXPECT_EQ(answer.score, std::stoi(score)) << "#" << number;
+        EXPECT_NE(("," + best + ",").find("," + SquareName(answer.square) + ","), std::string::npos)
+            << "#" << number << " played " << SquareName(answer.square);
+        ++solved;
+    }
+}
+
+TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
+    StrongPlayer player(16);
+    for (const int size : {4, 8, 13, 20}) {
+        Engine e;
+        e.NewGame(size);
+        const auto answer = player.Think(e, Black, std::chrono::milliseconds(30));
+        ASSERT_EQ(answer.kind, StrongAnswer::Kind::Move) << size;
+        EXPECT_TRUE(e.IsLegalMove(Black, answer.square.x, answer.square.y)) << size;
+        EXPECT_EQ(answer.exact, size == 4) << size;
+    }
+    // Near the end, thinking is solving.
+    const auto p = Read("--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X");
+    const auto answer = player.Think(p.position, p.side, std::chrono::seconds(20));
+    EXPECT_TRUE(answer.exact);
+    EXPECT_EQ(answer.score, 18);
+    EXPECT_EQ(SquareName(answer.square), "g8");
+
+    // A cancelled solve of the opening comes back, with a legal move.
+    Engine opening;
+    opening.NewGame(8);
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancel = true;
+    });
+    const auto cut = player.Solve(opening, Black, &cancel);
+    canceller.join();
+    EXPECT_FALSE(cut.complete);
+    EXPECT_FALSE(cut.exact);
+    EXPECT_TRUE(opening.IsLegalMove(Black, cut.square.x, cut.square.y));
+}
+
+TEST(StrongPlayer, RefusesASideThatIsNoColour) {
+    Engine e;
+    e.NewGame(8);
+    StrongPlayer player(1);
+    EXPECT_THROW(player.Solve(e, Empty), std::invalid_argument);
+    EXPECT_THROW(player.Think(e, 'X', std::chrono::milliseconds(1)), std::invalid_argument);
+}
+
+TEST(PositionLine, ReadsEveryNotationAndNamesWhatIsWrong) {
+    const auto p = Read(" x.o.-B--WOXxOw-- w\r");
+    EXPECT_EQ(p.position.BoardSize(), 4);
+    EXPECT_EQ(p.side, White);
+    EXPECT_EQ(p.position.Cell(0, 0), Black);
+    EXPECT_EQ(p.position.Cell(2, 0), White);
+    EXPECT_EQ(p.position.Cell(1, 1), Black);  // square 6, "B"
+    EXPECT_EQ(p.position.Cell(1, 0), Empty);
+
+    struct Bad {
+        std::string line;
+        const char* why;
+    } bad[] = {
+        {"", "no board"},
+        {"XXXXXXXXXXXXXXXX", "no side to move"},
+        {"XXXXXXXXXXXXXXX X", "a board of 15 squares"},
+        {std::string(401, '-') + " X", "a board of 401 squares"},
+        {"XXXXXXXXXXXXXXXZ X", "square 16 is 'Z'"},
+        {"XXXXXXXXXXXXXXXX -", "side to move '-'"},
+        {"XXXXXXXXXXXXXXXX XO", "side to move 'XO'"},
+        {"XXXXXXXXXXXXXXXX X 3", "more than a board and a side"},
+    };
+    for (const auto& b : bad) {
+        const auto read = ReadPositionLine(b.line);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << b.line;
+        EXPECT_NE(std::get<std::string>(read).find(b.why), std::string::npos) << std::get<std::string>(read);
+    }
+}
+
+}  // namespace
