@@ -20,7 +20,7 @@
 namespace reversi {
 
 namespace strong {
-class Table;
+class Backend;
 }
 
 struct StrongAnswer {
@@ -40,10 +40,14 @@ struct StrongAnswer {
 
 class StrongPlayer {
 public:
+    // Which build of the search to run: the fastest this processor can run,
+    // or the one that runs anywhere (for comparing the two).
+    enum class Build { Fastest, Portable };
+
     // A transposition table of about `tableMegabytes`, kept from one
     // question to the next, and `threads` searching at once (0: one for each
     // of the machine's cores).
-    explicit StrongPlayer(std::size_t tableMegabytes = 64, int threads = 0);
+    explicit StrongPlayer(std::size_t tableMegabytes = 64, int threads = 0, Build build = Build::Fastest);
     ~StrongPlayer();
     StrongPlayer(const StrongPlayer&) = delete;
     StrongPlayer& operator=(const StrongPlayer&) = delete;
@@ -60,7 +64,7 @@ public:
                        const std::atomic<bool>* cancel = nullptr);
 
 private:
-    std::unique_ptr<strong::Table> table_;
+    std::unique_ptr<strong::Backend> search_;
 };
 
 }  // namespace reversi

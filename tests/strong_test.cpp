@@ -277,11 +277,16 @@ TEST(StrongSolver, PassesAndFinishedGames) {
     }
 }
 
-// The published endgame positions: the first ones are solved in a blink.
-TEST(StrongSolver, PublishedEndgamePositions) {
+// The published endgame positions: the first ones are solved in a blink, by
+// both builds of the search.
+class PublishedPositions : public ::testing::TestWithParam<StrongPlayer::Build> {};
+INSTANTIATE_TEST_SUITE_P(StrongSolver, PublishedPositions,
+                         ::testing::Values(StrongPlayer::Build::Fastest, StrongPlayer::Build::Portable));
+
+TEST_P(PublishedPositions, AreSolvedExactly) {
     std::ifstream file(REVERSI_POSITIONS "/ffo1-39.txt");
-    if (!file) GTEST_SKIP() << "no " REVERSI_POSITIONS "/ffo1-39.txt";
-    StrongPlayer player(64);
+    ASSERT_TRUE(file) << "no " REVERSI_POSITIONS "/ffo1-39.txt";
+    StrongPlayer player(64, 0, GetParam());
     std::string line;
     int solved = 0;
     while (std::getline(file, line) && solved < 8) {

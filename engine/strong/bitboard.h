@@ -18,7 +18,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "isa.h"
+
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 using Word = std::uint64_t;
 
@@ -94,7 +97,7 @@ constexpr B Shift(const B& a) {
 }
 
 constexpr bool Any(Word a) { return a != 0; }
-constexpr int Count(Word a) { return std::popcount(a); }
+constexpr int Count(Word a) { return __builtin_popcountll(a); }
 constexpr bool Has(Word a, int square) { return (a >> square) & 1; }
 constexpr Word Single(int square, std::type_identity<Word>) { return Word{1} << square; }
 
@@ -107,7 +110,7 @@ constexpr bool Any(const Wide<W>& a) {
 template <int W>
 constexpr int Count(const Wide<W>& a) {
     int n = 0;
-    for (const Word v : a.w) n += std::popcount(v);
+    for (const Word v : a.w) n += __builtin_popcountll(v);
     return n;
 }
 template <int W>
@@ -124,12 +127,12 @@ constexpr Wide<W> Single(int square, std::type_identity<Wide<W>>) {
 // Calls f(square) for every member, lowest first.
 template <class F>
 constexpr void ForEach(Word a, F&& f) {
-    for (; a != 0; a &= a - 1) f(std::countr_zero(a));
+    for (; a != 0; a &= a - 1) f(__builtin_ctzll(a));
 }
 template <int W, class F>
 constexpr void ForEach(const Wide<W>& a, F&& f) {
     for (int k = 0; k < W; ++k)
-        for (Word v = a.w[k]; v != 0; v &= v - 1) f(64 * k + std::countr_zero(v));
+        for (Word v = a.w[k]; v != 0; v &= v - 1) f(64 * k + __builtin_ctzll(v));
 }
 
 // The geometry of a board of side N: its set type and its masks.
@@ -165,4 +168,5 @@ struct Geometry {
 template <int N>
 inline constexpr std::array<int, 8> Steps{1, -1, N, -N, N + 1, -(N + 1), N - 1, -(N - 1)};
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -19,6 +19,7 @@
 #include "table.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 // Scores are disc differences; no position scores beyond these.
 inline constexpr int Infinity = 1000;
@@ -185,49 +186,69 @@ private:
     int ShallowRoot(const Set& mine, const Set& theirs, int alpha, int beta, int empties) {
         std::array<SquareIndex, ShallowEmpties> squares;
         int n = 0;
-        ForEach(G::Full & ~(mine | theirs), [&](int s) { squares[n++] = static_cast<SquareIndex>(s); });
+        unsigned odd = 0;
+        ForEach(G::Full & ~(mine | theirs), [&](int s) {
+            squares[n++] = static_cast<SquareIndex>(s);
+            odd ^= 1u << Region[s];
+        });
         (void)empties;
-        return Shallow(mine, theirs, alpha, beta, squares.data(), n, false);
+        return Shallow(mine, theirs, alpha, beta, squares.data(), n, odd, false);
     }
 
+    // `odd` has bit r set when region r holds an odd number of the squares.
     int Shallow(const Set& mine, const Set& theirs, int alpha, int beta, const SquareIndex* squares, int n,
-                bool passed) {
+                unsigned odd, bool passed) {
+        if (n == 2) return Two(mine, theirs, alpha, beta, squares[0], squares[1], passed);
         ++nodes_;
-        if (n == 1) return LastSquare(mine, theirs, squares[0]);
         // Regions with an odd number of empties first.
-        unsigned odd = 0;
-        for (int i = 0; i < n; ++i) odd ^= 1u << Region[squares[i]];
-        std::array<SquareIndex, ShallowEmpties> rest;
+        std::array<SquareIndex, ShallowEmpties> ordered;
+        int front = 0, back = n;
+        for (int i = 0; i < n; ++i) ordered[((odd >> Region[squares[i]]) & 1) != 0 ? front++ : --back] = squares[i];
+
         int best = -Infinity;
-        bool moved = false;
-        for (int pass = 0; pass < 2; ++pass)
-            for (int i = 0; i < n; ++i) {
-                const int s = squares[i];
-                if ((((odd >> Region[s]) & 1) != 0) != (pass == 0)) continue;
-                if (!Any(Neighbours[s] & theirs)) continue;
-                const Set flips = Flips<N>(mine, theirs, s);
-                if (!Any(flips)) continue;
-                moved = true;
-                int k = 0;
-                for (int j = 0; j < n; ++j)
-                    if (j != i) rest[k++] = squares[j];
-                const int score =
-                    -Shallow(theirs ^ flips, mine | flips | G::One(s), -beta, -alpha, rest.data(), n - 1, false);
-                if (score > best) {
-                    best = score;
-                    if (score > alpha) {
-                        alpha = score;
-                        if (score >= beta) return best;
-                    }
+        for (int i = 0; i < n; ++i) {
+            const int s = ordered[i];
+            if (!Any(Neighbours[s] & theirs)) continue;
+            const Set flips = Flips<N>(mine, theirs, s);
+            if (!Any(flips)) continue;
+            // The child gets the other squares: this one swapped to the end.
+            std::swap(ordered[i], ordered[n - 1]);
+            const int score = -Shallow(theirs ^ flips, mine | flips | G::One(s), -beta, -alpha, ordered.data(), n - 1,
+                                       odd ^ (1u << Region[s]), false);
+            std::swap(ordered[i], ordered[n - 1]);
+            if (score > best) {
+                best = score;
+                if (score > alpha) {
+                    alpha = score;
+                    if (score >= beta) return best;
                 }
             }
-        if (moved) return best;
+        }
+        if (best > -Infinity) return best;
         if (passed) return Final(mine, theirs, n);
-        return -Shallow(theirs, mine, -beta, -alpha, squares, n, true);
+        return -Shallow(theirs, mine, -beta, -alpha, squares, n, odd, true);
+    }
+
+    // Two empty squares left.
+    int Two(const Set& mine, const Set& theirs, int alpha, int beta, int a, int b, bool passed) {
+        ++nodes_;
+        int best = -Infinity;
+        if (Any(Neighbours[a] & theirs))
+            if (const Set flips = Flips<N>(mine, theirs, a); Any(flips)) {
+                best = -LastSquare(theirs ^ flips, mine | flips | G::One(a), b);
+                if (best >= beta) return best;
+            }
+        if (Any(Neighbours[b] & theirs))
+            if (const Set flips = Flips<N>(mine, theirs, b); Any(flips))
+                best = std::max(best, -LastSquare(theirs ^ flips, mine | flips | G::One(b), a));
+        if (best > -Infinity) return best;
+        if (passed) return Final(mine, theirs, 2);
+        return -Two(theirs, mine, -beta, -alpha, a, b, true);
     }
 
     // One empty square left: whoever can, plays it.
     int LastSquare(const Set& mine, const Set& theirs, int square) {
+        ++nodes_;
         const int own = Count(mine);
         if (const int n = Count(Flips<N>(mine, theirs, square)); n > 0) return 2 * (own + n + 1) - G::Cells;
         if (const int n = Count(Flips<N>(theirs, mine, square)); n > 0) return 2 * (own - n) - G::Cells;
@@ -258,4 +279,5 @@ private:
     bool aborted_ = false;
 };
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

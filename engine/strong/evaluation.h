@@ -20,6 +20,7 @@
 #include "stability.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 inline constexpr int ScorePerDisc = 8;
 
@@ -98,4 +99,5 @@ int Evaluate(const Set& mine, const Set& theirs) {
     return score;
 }
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 
+#include "isa.h"
+
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 class Limit {
 public:
@@ -33,4 +36,5 @@ private:
     mutable std::atomic<bool> stopped_{false};
 };
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -12,6 +12,7 @@
 #include "evaluation.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 inline constexpr Word EstimateSalt = 0x3E57ull << 48;
 // Beyond any estimate or game end, in points.
@@ -109,4 +110,5 @@ private:
     bool aborted_ = false;
 };
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

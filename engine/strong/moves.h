@@ -7,6 +7,7 @@
 #include "bitboard.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 // The opponent's stones that may lie in a run along step D: any for a
 // column, the inner columns for a row or a diagonal.
@@ -102,7 +103,7 @@ inline Word FlipsOnWord(Word mine, Word theirs, int square) {
     // West, north, north-west and north-east step down.
     for (const int d : {1, 3, 5, 7}) {
         const Word stop = ray[d] & ~theirs;
-        const Word nearest = (Word{1} << 63 >> std::countl_zero(stop | 1)) & stop;
+        const Word nearest = (Word{1} << 63 >> __builtin_clzll(stop | 1)) & stop;
         flips |= (nearest & mine) != 0 ? ray[d] & ~((nearest << 1) - 1) : 0;
     }
     return flips;
@@ -135,4 +136,5 @@ constexpr Sides<Set> Play(const Sides<Set>& s, int square, const Set& flips) {
     return {s.theirs ^ flips, s.mine | flips | Geometry<N>::One(square)};
 }
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -13,6 +13,7 @@
 #include "midgame.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 // What the player decided for the side to move.
 struct Choice {
@@ -224,4 +225,5 @@ private:
     Table& table_;
 };
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

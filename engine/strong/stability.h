@@ -12,6 +12,7 @@
 #include "moves.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 template <int N, class Set>
 struct LineMasks {
@@ -75,4 +76,5 @@ Set StableStones(const Set& mine, const Set& theirs) {
     }
 }
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

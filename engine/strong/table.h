@@ -17,6 +17,7 @@
 #include "bitboard.h"
 
 namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
 
 // What a search found out about one position: the score lies in
 // [lower, upper], and `move` was best or refuted the window.
@@ -37,7 +38,7 @@ constexpr Word Mix(Word h) {
     return h ^ (h >> 32);
 }
 constexpr Word Hash(Word mine, Word theirs) {
-    return Mix(mine * 0x9E3779B97F4A7C15ull ^ std::rotl(theirs, 23) * 0xC2B2AE3D27D4EB4Full ^ theirs);
+    return Mix(mine * 0x9E3779B97F4A7C15ull ^ (theirs << 23 | theirs >> 41) * 0xC2B2AE3D27D4EB4Full ^ theirs);
 }
 template <int W>
 constexpr Word Hash(const Wide<W>& mine, const Wide<W>& theirs) {
@@ -63,12 +64,18 @@ private:
     std::atomic<Word> slots_[Mask + 1] = {};
 };
 
+constexpr std::size_t PowerOfTwoAtMost(std::size_t n) {
+    std::size_t p = 1;
+    while (p * 2 <= n) p *= 2;
+    return p;
+}
+
 class Table {
 public:
     // About `megabytes` of memory, rounded down to a power of two of buckets.
     explicit Table(std::size_t megabytes) {
         const std::size_t buckets =
-            std::bit_floor(std::max<std::size_t>(megabytes << 20, sizeof(Bucket)) / sizeof(Bucket));
+            PowerOfTwoAtMost(std::max<std::size_t>(megabytes << 20, sizeof(Bucket)) / sizeof(Bucket));
         buckets_ = std::make_unique<Bucket[]>(buckets);
         mask_ = buckets - 1;
     }
@@ -139,4 +146,5 @@ private:
     Busy busy_;
 };
 
+}  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

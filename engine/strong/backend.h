@@ -1,0 +1,34 @@
+// What StrongPlayer asks of the strong player's search: one implementation
+// for each build of it (isa.h).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+#include "../strong.h"
+#include "isa.h"
+
+namespace reversi::strong {
+
+// This build's namespace is inline wherever it is opened; it is opened here
+// first, so that naming the builds below does not open it otherwise.
+inline namespace REVERSI_STRONG_ISA {}
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual StrongAnswer Solve(const Engine& position, char side, const std::atomic<bool>* cancel) = 0;
+    virtual StrongAnswer Think(const Engine& position, char side, std::chrono::milliseconds budget,
+                               const std::atomic<bool>* cancel) = 0;
+};
+
+namespace portable {
+std::unique_ptr<Backend> MakeBackend(std::size_t tableMegabytes, int threads);
+}
+namespace fast {
+std::unique_ptr<Backend> MakeBackend(std::size_t tableMegabytes, int threads);
+}
+
+}  // namespace reversi::strong

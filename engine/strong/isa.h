@@ -1,0 +1,15 @@
+// The strong player is built twice: once for any processor, and once for
+// x86-64 processors with the bit instructions of the last decade (popcnt,
+// lzcnt, BMI and AVX2), which make its search a fifth faster.  The player
+// picks the build the processor can run (strong.cpp).  Each build keeps its
+// code in a namespace of its own, so that no function of one build can
+// stand in for the same function of the other at link time.
+//
+// For the same reason the strong player's headers count and find bits with
+// the compiler's builtins rather than with <bit>, whose templates both
+// builds would share.
+#pragma once
+
+#ifndef REVERSI_STRONG_ISA
+#define REVERSI_STRONG_ISA portable
+#endif
