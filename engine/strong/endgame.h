@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "limit.h"
+#include "evaluation.h"
 #include "moves.h"
 #include "stability.h"
 #include "table.h"
@@ -25,8 +26,9 @@ inline namespace REVERSI_STRONG_ISA {
 inline constexpr int Infinity = 1000;
 
 // Every search's hash of a position is salted by what it searched for, so
-// that an exact solve never reads an estimate.
+// that an exact solve never takes an estimate for a score.
 inline constexpr Word ExactSalt = 0x5A17ull << 48;
+inline constexpr Word EstimateSalt = 0x3E57ull << 48;
 
 template <int N>
 class Endgame {
@@ -43,7 +45,9 @@ public:
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
     static inline int MobilityWeight = 64;
-    static inline int PotentialWeight = 0;
+    static inline int EvalOrderEmpties = 12;
+    static inline int EvalOrderWeight = 1;
+    static inline int PotentialWeight = 8;
 
     Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
 
@@ -133,6 +137,14 @@ private:
 
         std::array<Child, G::Cells> children;
         const int count = OrderedChildren(mine, theirs, moves, first, children.data());
+        if (empties >= EvalOrderEmpties) {
+            for (int i = 0; i < count; ++i) {
+                Child& c = children[i];
+                if (c.square != first) c.order = Evaluate<N>(c.mine, c.theirs) * EvalOrderWeight + c.order;
+            }
+            std::sort(children.data(), children.data() + count,
+                      [](const Child& a, const Child& b) { return a.order < b.order; });
+        }
         // A child the table already proves good enough cuts at once.
         if (empties >= EtcEmpties)
             for (int i = 0; i < count; ++i)

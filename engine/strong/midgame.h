@@ -14,7 +14,6 @@
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-inline constexpr Word EstimateSalt = 0x3E57ull << 48;
 // Beyond any estimate or game end, in points.
 inline constexpr int PointsInfinity = 30000;
 

@@ -1,0 +1,121 @@
+// The strong player's exact solver on the published endgame positions and
+// on the 6 by 6 board from the start, with the figures that compare it with
+// other solvers: time, nodes, nodes per second.
+//
+//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [FILE]
+//   build/bench/endgame_bench --six [--threads N]
+//
+// FILE holds positions in the format of tests/positions/ffo1-39.txt (the
+// default): each is solved and checked against its published best moves and
+// score.  --six solves the 6 by 6 opening (known: white wins 20 to 16).
+// With --threads 1 the nodes per second are those of one core.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+
+#include "engine/board.h"
+#include "engine/position_line.h"
+#include "engine/record.h"
+#include "engine/strong.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string Signed(double score) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%+d", static_cast<int>(score));
+    return text;
+}
+
+int SolveFile(const std::string& path, int threads, int from, int to) {
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "endgame_bench: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    reversi::StrongPlayer player(1024, threads);
+    double seconds = 0;
+    unsigned long long nodes = 0;
+    int wrong = 0, solved = 0;
+    std::string line;
+    std::printf("%4s %-6s %-6s %-10s %6s %14s %9s %10s\n", "#", "move", "score", "published", "", "nodes", "seconds",
+                "Mnodes/s");
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int number = 0;
+        std::string board, side, best, score;
+        fields >> number >> board >> side >> best >> score;
+        if (number < from || number > to) continue;
+        const auto read = reversi::ReadPositionLine(board + " " + side);
+        if (std::holds_alternative<std::string>(read)) {
+            std::fprintf(stderr, "endgame_bench: #%d: %s\n", number, std::get<std::string>(read).c_str());
+            return 2;
+        }
+        const auto& p = std::get<reversi::PositionLine>(read);
+        const auto start = Clock::now();
+        const auto answer = player.Solve(p.position, p.side);
+        const double taken = Since(start);
+        const std::string move = reversi::SquareName(answer.square);
+        const bool right =
+            Signed(answer.score) == score && ("," + best + ",").find("," + move + ",") != std::string::npos;
+        wrong += right ? 0 : 1;
+        ++solved;
+        seconds += taken;
+        nodes += answer.nodes;
+        std::printf("%4d %-6s %-6s %-10s %6s %14llu %9.3f %10.1f\n", number, move.c_str(), Signed(answer.score).c_str(),
+                    (best + " " + score).c_str(), right ? "" : "WRONG", static_cast<unsigned long long>(answer.nodes),
+                    taken, static_cast<double>(answer.nodes) / taken / 1e6);
+        std::fflush(stdout);
+    }
+    std::printf("%d positions, %d wrong: %.2f s, %llu nodes, %.1f M nodes/s on %d threads\n", solved, wrong, seconds,
+                nodes, static_cast<double>(nodes) / seconds / 1e6, threads);
+    return wrong == 0 ? 0 : 1;
+}
+
+int SolveSix(int threads) {
+    reversi::Engine opening;
+    opening.NewGame(6);
+    reversi::StrongPlayer player(4096, threads);
+    const auto start = Clock::now();
+    const auto answer = player.Solve(opening, reversi::Black);
+    const double taken = Since(start);
+    std::printf("6x6 from the start: %s %s (known -4), %llu nodes, %.1f s, %.1f M nodes/s on %d threads\n",
+                reversi::SquareName(answer.square).c_str(), Signed(answer.score).c_str(),
+                static_cast<unsigned long long>(answer.nodes), taken, static_cast<double>(answer.nodes) / taken / 1e6,
+                threads);
+    return answer.score == -4 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int threads = 0, from = 1, to = 1 << 20;
+    bool six = false;
+    std::string path = REVERSI_POSITIONS "/ffo1-39.txt";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--six")
+            six = true;
+        else if ((arg == "--threads" || arg == "--from" || arg == "--to") && i + 1 < argc)
+            (arg == "--threads" ? threads : arg == "--from" ? from : to) = std::atoi(argv[++i]);
+        else if (!arg.starts_with("--"))
+            path = arg;
+        else {
+            std::fputs("usage: endgame_bench [--threads N] [--from A] [--to B] [FILE] | --six [--threads N]\n", stderr);
+            return 2;
+        }
+    }
+    if (threads <= 0) threads = 0;
+    const int shown = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    return six ? SolveSix(shown) : SolveFile(path, shown, from, to);
+}
