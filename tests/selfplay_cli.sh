@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The self-play program: its refusals, whole games at every size, and games
-# that must come out move for move as recorded.
+# The self-play program: its refusals, whole games at every size, games that
+# must come out move for move as recorded, and the strong player's answers
+# to positions on standard input.
 set -u
 selfplay=$1
 golden=$2
@@ -13,7 +14,8 @@ refuses() {  # refuses ARGS: exit status 2 and a usage text
   [ $status -eq 2 ] || { echo "exited $status, not 2"; return 1; }
   grep -q usage "$work/err" || { echo "printed no usage"; return 1; }
 }
-for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1"; do
+for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1" \
+            "--solve 3" "--play" "--play 0" "--play x" "--play 10 20"; do
   check "selfplay $args is refused" refuses "$args"
 done
 
@@ -38,5 +40,37 @@ for file in "$golden"/selfplay_*.txt; do
   size=${name#selfplay_}; depth=${size#*_}; size=${size%%_*}
   check "selfplay $size $depth plays as $file" diff -q <("$selfplay" "$size" "$depth") "$file"
 done
+
+# --solve: one line a position, as soon as it is solved; a line that is no
+# position is named on standard error and the others are still answered.
+positions='--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X
+not a position
+OOOOOOOOOXXX-OOO B
+XXXXXXXXXXXXXXX- o
+XXXXXXXXXXXXXXXZ X'
+solves() {
+  "$selfplay" --solve <<<"$positions" >"$work/out" 2>"$work/err"
+  local status=$? n='nodes=[0-9]+ seconds=[0-9]+\.[0-9]{3}'
+  [ $status -eq 2 ] || { echo "exited $status, not 2"; return 1; }
+  mapfile -t lines <"$work/out"
+  [ ${#lines[@]} -eq 3 ] || { echo "answered ${#lines[@]} lines"; cat "$work/out"; return 1; }
+  [[ ${lines[0]} =~ ^g8\ \+18\ $n$ ]] || { echo "first answer '${lines[0]}'"; return 1; }
+  [[ ${lines[1]} =~ ^pass\ -12\ $n$ ]] || { echo "second answer '${lines[1]}'"; return 1; }
+  [[ ${lines[2]} =~ ^-\ -16\ $n$ ]] || { echo "third answer '${lines[2]}'"; return 1; }
+  grep -q '^selfplay: line 2: ' "$work/err" || { echo "line 2 not named"; cat "$work/err"; return 1; }
+  grep -q "^selfplay: line 5: square 16 is 'Z'" "$work/err" || { echo "line 5 not named"; cat "$work/err"; return 1; }
+}
+check "selfplay --solve answers each position and names the bad lines" solves
+
+# --play: a legal move within the time, with its estimate or exact score.
+plays() {
+  local out
+  out=$(printf '%s\n' '---------------------------OX------XO--------------------------- X' \
+    '--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X' | "$selfplay" --play 50) ||
+    { echo "exited $?"; return 1; }
+  [[ $(head -n 1 <<<"$out") =~ ^(d3|c4|f5|e6)\ [+-][0-9]+\ depth=[0-9]+\ nodes= ]] || { echo "opening: $out"; return 1; }
+  [[ $(tail -n 1 <<<"$out") =~ ^g8\ \+18\ exact\ nodes= ]] || { echo "endgame: $out"; return 1; }
+}
+check "selfplay --play answers with a move and its score" plays
 
 finish
