@@ -175,9 +175,9 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     // Two moves, then a third: black's first legal square after them.
     reversi::Engine e;
     e.NewGame(6);
-    e.PlaceStone(reversi::Black, 1, 3);
-    e.PlaceStone(reversi::White, 1, 2);
-    const reversi::RecordedMove third{reversi::Black, e.RateMoves(reversi::Black, 0).squares.front().square};
+    e.PlaceStone(reversi::Side::Black, 1, 3);
+    e.PlaceStone(reversi::Side::White, 1, 2);
+    const reversi::RecordedMove third{reversi::Black, e.RateMoves(reversi::Side::Black, 0).squares.front().square};
     const QString two = "6\nBb4 Wb3\n";
     const QString three = two + QString::fromStdString(reversi::MoveText(third));
 

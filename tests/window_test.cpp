@@ -369,10 +369,10 @@ TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
 
     // Black's (0, 1) is answered differently at depth 99 than at 10.
     reversi::Engine deep = form->Engine(), capped = form->Engine();
-    deep.PlaceStone(reversi::Black, 0, 1);
-    capped.PlaceStone(reversi::Black, 0, 1);
-    const auto deepAnswer = deep.ComputerMove(reversi::White, 99);
-    const auto cappedAnswer = capped.ComputerMove(reversi::White, 10);
+    deep.PlaceStone(reversi::Side::Black, 0, 1);
+    capped.PlaceStone(reversi::Side::Black, 0, 1);
+    const auto deepAnswer = deep.ComputerMove(reversi::Side::White, 99);
+    const auto cappedAnswer = capped.ComputerMove(reversi::Side::White, 10);
     ASSERT_TRUE(deepAnswer && cappedAnswer);
     ASSERT_NE(*deepAnswer, *cappedAnswer) << "the position no longer tells the depths apart";
 
