@@ -21,7 +21,7 @@ RecordReading Read(std::string_view text) {
     return reading;
 }
 
-std::string Message(const RecordError& error) { return messages::Text(error).toStdString(); }
+std::string Worded(const RecordError& error) { return messages::Text(error).toStdString(); }
 
 }  // namespace
 
@@ -85,7 +85,7 @@ TEST(RecordMessages, RefusesAFaultyRecordNamingTheTokenAndWhy) {
         ASSERT_TRUE(reading.error);
         const RecordError& error = *reading.error;
         EXPECT_EQ(error.token, c.token);
-        const std::string message = Message(error);
+        const std::string message = Worded(error);
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         if (c.token == 0) {
             EXPECT_EQ(message, c.message);
@@ -101,9 +101,9 @@ TEST(RecordMessages, RefusesAFaultyRecordNamingTheTokenAndWhy) {
 TEST(RecordMessages, ShowsAtMostTwentyCharactersOfAToken) {
     std::string twenty;
     for (int i = 0; i < 20; ++i) twenty += "棋";
-    EXPECT_EQ(Message(*Read("6 " + twenty).error), "棋譜第 2 項「" + twenty + "」有誤：" + NotAMove);
+    EXPECT_EQ(Worded(*Read("6 " + twenty).error), "棋譜第 2 項「" + twenty + "」有誤：" + NotAMove);
     const RecordReading longer = Read("6 " + twenty + "子");
     EXPECT_EQ(longer.error->text, twenty + "子");
-    EXPECT_EQ(Message(*longer.error), "棋譜第 2 項「" + twenty + "…」有誤：" + NotAMove);
+    EXPECT_EQ(Worded(*longer.error), "棋譜第 2 項「" + twenty + "…」有誤：" + NotAMove);
 }
 

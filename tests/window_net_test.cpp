@@ -20,6 +20,7 @@
 #include "engine/record.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "ui/Captions.h"
 #include "ui/SpinEdit.h"
 #include "tests/test_form.h"
 #include "ui/Unit1.h"
@@ -60,7 +61,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
         if (c.closes) peer.abort();
         ASSERT_TRUE(SpinUntil([&] { return !form.Edit1->text().isEmpty(); }));
         EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.shows));
-        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        if (form.ServerMatch) form.ServerMatch->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 
@@ -123,11 +124,10 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
     EXPECT_EQ(server.windowTitle(), client.windowTitle());
-    Engine counted = alone;
-    const char verdict = counted.GameResult();
-    EXPECT_EQ(server.windowTitle(), server.ResultCaption(verdict));
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    const Score score = alone.GameResult();
+    EXPECT_EQ(server.windowTitle(), captions::Result(score.verdict, score.black, score.white));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
     EXPECT_TRUE(server.Button1->isEnabled());
     EXPECT_TRUE(client.Button5->isEnabled());
     EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
@@ -149,13 +149,13 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
     struct Case {
         const char* name;
         QByteArray sends;
-        net::Fault fault;
+        const char* reason;
     };
-    const QByteArray hello = Ints({net::Magic, net::Version});
+    const QByteArray hello = AsQt(Ints({net::Magic, net::Version}));
     const Case cases[] = {
-        {"garbage", QByteArray(64, '\xff'), net::Fault::BadGreeting},
-        {"square off the board", hello + Ints({6, 0}), net::Fault::OffBoard},
-        {"pass with a move", hello + Ints({-1, -1}), net::Fault::FalsePass},
+        {"garbage", QByteArray(64, '\xff'), "對方不是黑白棋對戰程式"},
+        {"square off the board", hello + AsQt(Ints({6, 0})), "對方的棋步在盤面外"},
+        {"pass with a move", hello + AsQt(Ints({-1, -1})), "對方有棋可下卻 PASS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +172,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         EXPECT_TRUE(form.messages.isEmpty());
         peer.write(c.sends);
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
-        EXPECT_EQ(form.Label5->text(), net::status::Aborted(QString::fromStdString(net::Describe(c.fault))));
+        EXPECT_EQ(form.Label5->text(), QStringLiteral("對戰中止：") + QString::fromUtf8(c.reason));
         EXPECT_EQ(form.Engine().Cells(), opening.Cells());
         EXPECT_TRUE(form.Button1->isEnabled());
         EXPECT_TRUE(form.errors.isEmpty());
@@ -184,7 +184,7 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     reversi::testing::TestForm form(RealClock);
     form.Edit1->clear();
     form.Button5Click();
-    EXPECT_EQ(form.Label5->text(), net::status::NoHost());
+    EXPECT_EQ(form.Label5->text(), QStringLiteral("請在「對方主機IP」輸入對方的位址"));
     EXPECT_FALSE(form.MatchOn());
     EXPECT_TRUE(form.Button1->isEnabled());
 
@@ -211,8 +211,8 @@ TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     client.Edit1->setText(QStringLiteral("::1"));
     client.Button5Click();
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
     const Engine alone = SelfPlay(6, 3, 1);
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
@@ -231,7 +231,7 @@ TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
     EXPECT_TRUE(form.MatchOn()) << "the click waited for the attempt to end";
     // Well before the limit a player gets by default.
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
-    EXPECT_EQ(form.Label5->text(), net::status::CannotConnect(QStringLiteral("127.0.0.1"), net::status::TimedOut()));
+    EXPECT_EQ(form.Label5->text(), QStringLiteral("無法連線到 127.0.0.1：連線逾時"));
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
@@ -277,8 +277,8 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);
-        if (form.ClientSocket1) form.ClientSocket1->Stop(QString());
-        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        if (form.ClientSocket1) form.ClientSocket1->Stop();
+        if (form.ServerMatch) form.ServerMatch->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 }

@@ -30,6 +30,7 @@ std::ostream& operator<<(std::ostream& out, const QString& s) { return out << s.
 namespace {
 
 using reversi::testing::Cells;
+using reversi::testing::FromRows;
 
 class Window : public reversi::testing::WindowDriver {
 protected:
@@ -308,17 +309,9 @@ TEST_F(Window, NewBoardButtonStartsTheChosenSizeAndRestoresTheTitle) {
 
 // ---- the end of a game ----
 
-// Sets up a 4 by 4 position given row by row, top to bottom.
-void SetUpPosition(reversi::testing::TestForm& form, const char* rows) {
-    reversi::Engine& engine = form.Engine();
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) engine.SetCell(x, y, rows[y * 5 + x]);
-    form.DrawStones();
-}
-
 TEST_F(Window, PlayersMoveThatEndsTheGameShowsTheResultAndTheComputerStaysStill) {
     NewBoard(4);
-    SetUpPosition(*form, " WBB/BBBB/BBBB/BBBB");
+    form->SetUpPosition(FromRows({".WBB", "BBBB", "BBBB", "BBBB"}));
     ClickSquare(0, 0);
     EXPECT_EQ(form->captions, QStringList({"黑勝  黑子：16  白子：0"}));
     Tick(50);
@@ -327,7 +320,7 @@ TEST_F(Window, PlayersMoveThatEndsTheGameShowsTheResultAndTheComputerStaysStill)
 
 TEST_F(Window, ComputersMoveThatEndsTheGameShowsTheResult) {
     NewBoard(4);
-    SetUpPosition(*form, " WBW/WWWW/WWWW/WWB ");
+    form->SetUpPosition(FromRows({".WBW", "WWWW", "WWWW", "WWB."}));
     ClickSquare(0, 0);
     EXPECT_EQ(form->captions, QStringList({"白下  黑子：4  白子：11  剩餘秒數：30", "白勝  黑子：3  白子：13"}));
     EXPECT_EQ(Picture(), Cells(form->Engine()));
@@ -418,10 +411,10 @@ TEST_F(Window, ClockCountsTenTicksToASecondAndRunsOutAfterThirty) {
     EXPECT_EQ(Caption(), counts + "剩餘秒數：1");
     Tick(10);
     EXPECT_EQ(Caption(), counts + "時間到");
-    EXPECT_EQ(form->SecondsLeft, 0);
+    EXPECT_EQ(form->Game().Clock().SecondsLeft(), 0);
     Tick(20);
     EXPECT_EQ(Caption(), counts + "時間到") << "time up is shown while the count goes on below zero";
-    EXPECT_EQ(form->SecondsLeft, -2);
+    EXPECT_EQ(form->Game().Clock().SecondsLeft(), -2);
 }
 
 TEST_F(Window, EveryMoveStartsAFreshSecond) {
@@ -446,13 +439,13 @@ TEST_F(Window, EveryMoveStartsAFreshSecond) {
 TEST_F(Window, ClockIsSilentUnlessTheCaptionNamesTheSideToMove) {
     Tick(100);
     EXPECT_EQ(Caption(), "黑白棋");
-    EXPECT_EQ(form->SecondsLeft, 0);
+    EXPECT_EQ(form->Game().Clock().SecondsLeft(), 0);
 
     ClickSquare(1, 3);
     Click(form->Button1);
     Tick(100);
     EXPECT_EQ(Caption(), "黑白棋");
-    EXPECT_EQ(form->SecondsLeft, 30);
+    EXPECT_EQ(form->Game().Clock().SecondsLeft(), 30);
 }
 
 TEST_F(Window, ClockBringsTheSecondsBackAfterAPass) {
