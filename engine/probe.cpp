@@ -22,9 +22,8 @@ int LookAhead(const Engine& engine, Side side, int x, int y, int start, int dept
     return WithSize(size, [&](auto n) {
         // Wide arithmetic, then the int's wrap-around, so that no start is
         // undefined.
-        return static_cast<int>(detail::LookAhead(detail::Read<n>(engine.Cells(), Stone(side)),
-                                                  Lines<n>::Square(x, y), start,
-                                                  detail::LookAheadPlies(size * size, depth)));
+        return static_cast<int>(detail::LookAhead(detail::Read<n>(engine.Cells(), Stone(side)), Lines<n>::Square(x, y),
+                                                  start, detail::LookAheadPlies(size * size, depth)));
     });
 }
 

@@ -5,8 +5,8 @@
 namespace reversi {
 
 namespace {
-constexpr unsigned Everything = Update::Grid | Update::Stones | Update::Caption | Update::Side | Update::Record |
-                                Update::History | Update::Clock;
+constexpr unsigned Everything =
+    Update::Grid | Update::Stones | Update::Caption | Update::Side | Update::Record | Update::History | Update::Clock;
 // What a stone or pass changes.
 constexpr unsigned Played = Update::Stones | Update::Caption | Update::Side | Update::Record | Update::History;
 }  // namespace
@@ -52,7 +52,11 @@ Verdict Game::Report(Side turn, bool withClock) {
     black_ = score.black;
     white_ = score.white;
     if (score.verdict == Verdict::GoesOn)
-        caption_ = {reversi::Caption::Kind::Turn, turn, score.verdict, black_, white_,
+        caption_ = {reversi::Caption::Kind::Turn,
+                    turn,
+                    score.verdict,
+                    black_,
+                    white_,
                     withClock ? std::optional(clock_.SecondsLeft()) : std::nullopt};
     else
         caption_ = {reversi::Caption::Kind::Result, turn, score.verdict, black_, white_, std::nullopt};

@@ -56,11 +56,11 @@ enum class Message { CannotPlayHere };
 // What an action changed, for the window to show again.
 struct Update {
     enum Part : unsigned {
-        Grid = 1 << 0,     // the board is drawn afresh: a new board, or one taken back
-        Stones = 1 << 1,   // stones were placed or turned
-        Size = 1 << 2,     // the board's size was set by the game, not by the size box
+        Grid = 1 << 0,    // the board is drawn afresh: a new board, or one taken back
+        Stones = 1 << 1,  // stones were placed or turned
+        Size = 1 << 2,    // the board's size was set by the game, not by the size box
         Caption = 1 << 3,
-        Side = 1 << 4,     // the side box
+        Side = 1 << 4,  // the side box
         Record = 1 << 5,
         History = 1 << 6,  // what can be taken back or redone
         Status = 1 << 7,   // the status line

@@ -95,7 +95,8 @@ void ExpectSameRules(Pair& p, Dice& dice) {
             for (int y = -1; y <= n; ++y) {
                 ASSERT_EQ(p.fast.IsLegalMove(S(side), x, y), p.slow.IsLegalMove(side, x, y))
                     << side << " " << x << "," << y;
-                ASSERT_EQ(p.fast.CountFlips(S(side), x, y), p.slow.CountFlips(side, x, y)) << side << " " << x << "," << y;
+                ASSERT_EQ(p.fast.CountFlips(S(side), x, y), p.slow.CountFlips(side, x, y))
+                    << side << " " << x << "," << y;
             }
         for (const int far : FarAway) {
             EXPECT_FALSE(p.fast.IsLegalMove(S(side), far, 0));
@@ -142,7 +143,8 @@ void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
     if (!legal.empty()) squares[1] = legal[dice.Below(static_cast<int>(legal.size()))];
     for (const Square s : squares) {
         const int start = dice.Below(61) - 30;
-        ASSERT_EQ(probe::LookAhead(p.fast, S(side), s.x, s.y, start, depth), p.slow.LookAhead(side, s.x, s.y, start, depth))
+        ASSERT_EQ(probe::LookAhead(p.fast, S(side), s.x, s.y, start, depth),
+                  p.slow.LookAhead(side, s.x, s.y, start, depth))
             << "look-ahead from " << s.x << "," << s.y << " starting at " << start;
         ASSERT_EQ(p.fast.Cells(), before);
         ASSERT_EQ(probe::Rating(p.fast, S(side), s.x, s.y, depth), p.slow.Rating(side, s.x, s.y, depth))
@@ -217,8 +219,9 @@ TEST_P(Differential, CountsTheSameLeavesFromMidGame) {
     for (int ply = 0; p.slow.GameResult() == oracle::GoesOn; ++ply) {
         if (ply % std::max(1, size * size / 6) == 1) {
             for (const char mover : {Black, White}) {
-                ASSERT_EQ(Perft(p.fast, S(mover), depth), oracle::Perft(p.slow, mover, depth)) << Describe(p.slow) << "\n"
-                                                                                            << mover << " to move";
+                ASSERT_EQ(Perft(p.fast, S(mover), depth), oracle::Perft(p.slow, mover, depth))
+                    << Describe(p.slow) << "\n"
+                    << mover << " to move";
             }
         }
         const std::vector<Square> legal = LegalSquares(p.slow, side);

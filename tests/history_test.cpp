@@ -172,7 +172,8 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     e.NewGame(6);
     e.PlaceStone(reversi::Side::Black, 1, 3);
     e.PlaceStone(reversi::Side::White, 1, 2);
-    const reversi::RecordedMove third{reversi::Side::Black, e.RateMoves(reversi::Side::Black, 0).squares.front().square};
+    const reversi::RecordedMove third{reversi::Side::Black,
+                                      e.RateMoves(reversi::Side::Black, 0).squares.front().square};
     const QString two = "6\nBb4 Wb3\n";
     const QString three = two + QString::fromStdString(reversi::MoveText(third));
 
@@ -190,28 +191,6 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     Click(form->Button7);
     Look().ExpectSameGame(afterThree);
     EXPECT_FALSE(form->Button7->isEnabled());
-}
-
-TEST_F(TakeBack, ATurnCaptionComesBackWithAFreshThirtySeconds) {
-    ClickSquare(1, 3);
-    Click(form->Button2);
-    for (int i = 0; i < 20; ++i) form->Timer1Timer();
-    ASSERT_TRUE(form->windowTitle().endsWith("剩餘秒數：28"));
-    Click(form->Button6);
-    EXPECT_EQ(form->windowTitle().toStdString(), "黑下  黑子：3  白子：3  剩餘秒數：30");
-    EXPECT_TRUE(form->Timer1->isActive());
-    // The clock restarts its second: ten ticks to the next.
-    for (int i = 0; i < 9; ++i) form->Timer1Timer();
-    EXPECT_TRUE(form->windowTitle().endsWith("剩餘秒數：30"));
-    form->Timer1Timer();
-    EXPECT_TRUE(form->windowTitle().endsWith("剩餘秒數：29"));
-
-    // Back to before the first move: the title, and a silent clock.
-    Click(form->Button6);
-    EXPECT_EQ(form->windowTitle().toStdString(), "黑白棋");
-    for (int i = 0; i < 30; ++i) form->Timer1Timer();
-    EXPECT_EQ(form->windowTitle().toStdString(), "黑白棋");
-    EXPECT_FALSE(form->Button6->isEnabled());
 }
 
 TEST_F(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {

@@ -109,7 +109,8 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
         peer.flush();
         Board valid{};
         if (c.closesAfter) {
-            ASSERT_TRUE(SpinUntil([&] { return table.Board().BoardSize() == 8 && table.player.game.SideToMove() == Side::Black; }));
+            ASSERT_TRUE(SpinUntil(
+                [&] { return table.Board().BoardSize() == 8 && table.player.game.SideToMove() == Side::Black; }));
             valid = table.Board().Cells();
             peer.abort();
         }
@@ -183,8 +184,9 @@ TEST(Match, APeerThatTricklesItsMessageIsGivenUpOnePatienceAfterTheWaitBegan) {
         QTcpSocket* peer = &caller;
         if (c.weServe) {
             server.Open(0);
-            QObject::connect(&server, &ServerSocket::ClientConnect,
-                             [&](ClientConnection* connection) { match.Serve(connection->Release(), {}, 8, Side::White); });
+            QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
+                match.Serve(connection->Release(), {}, 8, Side::White);
+            });
             caller.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
             ASSERT_TRUE(caller.waitForConnected(5000));
         } else {

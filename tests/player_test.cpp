@@ -56,7 +56,8 @@ TEST(PositionValue, WeighsTheSquaresOfSmallAndUsualBoards) {
 TEST(ComputerMove, PlaysTheFirstOfEqualSquaresOnTheOpening) {
     Engine e;
     e.NewGame(6);
-    for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}, {3, 1}, {4, 2}}) EXPECT_EQ(probe::Rating(e, Side::Black, x, y, 0), 2);
+    for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}, {3, 1}, {4, 2}})
+        EXPECT_EQ(probe::Rating(e, Side::Black, x, y, 0), 2);
     EXPECT_EQ(e.ComputerMove(Side::Black, 0), (Square{1, 3}));
     EXPECT_EQ(e.Cell(1, 3), Black);
     EXPECT_EQ(e.Cell(2, 3), Black);
@@ -170,7 +171,8 @@ TEST(LookAhead, TakesAnyStartAndDepth) {
     Engine e;
     e.NewGame(8);
     const int from0 = probe::LookAhead(e, Side::Black, 2, 3, 0, 3);
-    EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, INT_MAX, 3), static_cast<int>(static_cast<long long>(INT_MAX) + from0));
+    EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, INT_MAX, 3),
+              static_cast<int>(static_cast<long long>(INT_MAX) + from0));
     EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, INT_MIN, INT_MIN), INT_MIN);
     EXPECT_EQ(probe::Rating(e, Side::Black, 2, 3, INT_MIN), probe::Rating(e, Side::Black, 2, 3, 0));
     EXPECT_EQ(probe::PositionValue(e, INT_MAX, 0, 0), static_cast<int>(static_cast<long long>(INT_MAX) + 15));

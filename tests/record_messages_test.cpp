@@ -106,4 +106,3 @@ TEST(RecordMessages, ShowsAtMostTwentyCharactersOfAToken) {
     EXPECT_EQ(longer.error->text, twenty + "子");
     EXPECT_EQ(Worded(*longer.error), "棋譜第 2 項「" + twenty + "…」有誤：" + NotAMove);
 }
-

@@ -83,8 +83,9 @@ TEST(Record, NamesSquaresAndMoves) {
 
 TEST(Record, WritesTheSizeThenTenMovesALine) {
     EXPECT_EQ(FormatRecord({6, {}}), "6\n");
-    EXPECT_EQ(FormatRecord({6, {{Side::Black, Square{3, 1}}, {Side::White, Square{2, 1}}, {Side::Black, std::nullopt}}}),
-              "6\nBd2 Wc2 Bpass\n");
+    EXPECT_EQ(
+        FormatRecord({6, {{Side::Black, Square{3, 1}}, {Side::White, Square{2, 1}}, {Side::Black, std::nullopt}}}),
+        "6\nBd2 Wc2 Bpass\n");
     GameRecord passes{12, std::vector<RecordedMove>(10, {Side::White, std::nullopt})};
     EXPECT_EQ(FormatRecord(passes), "12\nWpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass\n");
     passes.moves.push_back({Side::Black, Square{11, 11}});

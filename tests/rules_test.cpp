@@ -194,7 +194,9 @@ TEST(GameResult, GivesEachVerdict) {
     const Case cases[] = {
         {"opening", {"......", "......", "..BW..", "..WB..", "......", "......"}, {Verdict::GoesOn, 2, 2}},
         {"full, equal", std::vector<std::string>(8, full8), {Verdict::Draw, 32, 32}},
-        {"full, black by two", {"BBBBBWWW", full8, full8, full8, full8, full8, full8, full8}, {Verdict::BlackWins, 33, 31}},
+        {"full, black by two",
+         {"BBBBBWWW", full8, full8, full8, full8, full8, full8, full8},
+         {Verdict::BlackWins, 33, 31}},
         {"white wipes out black", {"WW..", "W...", "....", "..WW"}, {Verdict::WhiteWins, 0, 5}},
         {"black wipes out, board full", {"BBBB", "BBBB", "BBBB", "BBBB"}, {Verdict::BlackWins, 16, 0}},
         {"nobody can move, equal", {"B..W", "....", "....", "W..B"}, {Verdict::Draw, 2, 2}},

@@ -119,4 +119,3 @@ TEST(ServerSocket, WithoutIPv6ItListensOnIPv4Alone) {
         },
         ::testing::ExitedWithCode(0), "");
 }
-

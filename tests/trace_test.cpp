@@ -80,7 +80,9 @@ protected:
 };
 
 // The computer playing itself from the opening for `plies` plies.
-reversi::Engine PlayedOut(int size, int plies, int depth) { return reversi::testing::SelfPlay(size, depth, depth, plies); }
+reversi::Engine PlayedOut(int size, int plies, int depth) {
+    return reversi::testing::SelfPlay(size, depth, depth, plies);
+}
 
 struct PositionCase {
     const char* what;

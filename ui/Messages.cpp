@@ -45,7 +45,9 @@ QString Text(const reversi::RecordError& error) {
                                                         : QStringLiteral("白方下在這裡吃不到任何棋子");
             break;
     }
-    return QStringLiteral("棋譜第 %1 項「%2」有誤：%3").arg(error.token).arg(QString::fromStdString(error.shown), reason);
+    return QStringLiteral("棋譜第 %1 項「%2」有誤：%3")
+        .arg(error.token)
+        .arg(QString::fromStdString(error.shown), reason);
 }
 
 QString Text(reversi::net::Fault fault) {
@@ -69,7 +71,8 @@ QString Text(const reversi::net::MatchStatus& status) {
     using Status = reversi::net::MatchStatus;
     switch (status.kind) {
         case Status::Waiting: return QStringLiteral("對方已連線，等待對方打招呼");
-        case Status::Started: return QStringLiteral("對戰開始，本機執%1").arg(SideName(reversi::EntryOf(status.ourSide)));
+        case Status::Started:
+            return QStringLiteral("對戰開始，本機執%1").arg(SideName(reversi::EntryOf(status.ourSide)));
         case Status::Finished: return QStringLiteral("對戰結束");
         case Status::Aborted: return QStringLiteral("對戰中止：%1").arg(Text(status.fault));
         case Status::NoHost: return QStringLiteral("請在「對方主機IP」輸入對方的位址");

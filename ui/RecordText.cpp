@@ -31,7 +31,8 @@ bool Layout(const std::vector<QString>& words, const std::vector<int>& widths, i
 }  // namespace
 
 QString FitRecord(const QStringList& moves, const QFontMetrics& metrics, int width, int lines) {
-    return FitRecord(moves.size(), [&](qsizetype i) { return moves[i]; }, metrics, width, lines);
+    return FitRecord(
+        moves.size(), [&](qsizetype i) { return moves[i]; }, metrics, width, lines);
 }
 
 QString FitRecord(qsizetype count, const std::function<QString(qsizetype)>& move, const QFontMetrics& metrics,

@@ -7,14 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include "ui/BoardPicture.h"
 #include "ui/Captions.h"
 #include "ui/Fonts.h"
+#include "ui/MessageBoxes.h"
 #include "ui/Messages.h"
 #include "ui/RecordText.h"
 #include "ui/SpinEdit.h"
@@ -26,27 +25,13 @@ using reversi::Update;
 
 constexpr int ClockTickMs = 100;
 constexpr int RecordLines = 2;
-
-// A message box centred on the screen by its final size.  A box lays itself
-// out only as it is shown, after Qt has placed it by the size it had
-// before, which leaves it off centre.
-class CentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
-    }
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      table_(game_, [this](const Update& update) { Show(update); },
-             [this](const reversi::net::MatchStatus& status) { ShowStatus(messages::Text(status)); }) {
+      table_(
+          game_, [this](const Update& update) { Show(update); },
+          [this](const reversi::net::MatchStatus& status) { ShowStatus(messages::Text(status)); }) {
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(captions::Title);
@@ -96,17 +81,27 @@ void TForm1::Place() {
         QRect at;
         const QFont* font;  // none: the window's
     } layout[] = {
-        {Label1, "Label1", {470, 8, 64, 15}, &ming15},        {SpinEdit1, "SpinEdit1", {560, 8, 81, 22}, nullptr},
-        {Button1, "Button1", {470, 40, 129, 30}, &ming13},    {Label2, "Label2", {470, 90, 32, 15}, &ming15},
-        {ComboBox1, "ComboBox1", {560, 90, 81, 21}, nullptr}, {Label3, "Label3", {470, 130, 64, 15}, &ming15},
-        {SpinEdit2, "SpinEdit2", {560, 130, 73, 22}, nullptr}, {Button2, "Button2", {470, 170, 137, 30}, &ming13},
-        {CheckBox1, "CheckBox1", {470, 210, 57, 17}, nullptr}, {Button3, "Button3", {470, 240, 129, 30}, &sans13},
-        {Button4, "Button4", {470, 360, 129, 30}, &ming13},    {Label4, "Label4", {470, 405, 70, 13}, &ming13},
-        {Edit1, "Edit1", {470, 425, 137, 21}, nullptr},        {Button5, "Button5", {470, 460, 137, 30}, &ming13},
+        {Label1, "Label1", {470, 8, 64, 15}, &ming15},
+        {SpinEdit1, "SpinEdit1", {560, 8, 81, 22}, nullptr},
+        {Button1, "Button1", {470, 40, 129, 30}, &ming13},
+        {Label2, "Label2", {470, 90, 32, 15}, &ming15},
+        {ComboBox1, "ComboBox1", {560, 90, 81, 21}, nullptr},
+        {Label3, "Label3", {470, 130, 64, 15}, &ming15},
+        {SpinEdit2, "SpinEdit2", {560, 130, 73, 22}, nullptr},
+        {Button2, "Button2", {470, 170, 137, 30}, &ming13},
+        {CheckBox1, "CheckBox1", {470, 210, 57, 17}, nullptr},
+        {Button3, "Button3", {470, 240, 129, 30}, &sans13},
+        {Button4, "Button4", {470, 360, 129, 30}, &ming13},
+        {Label4, "Label4", {470, 405, 70, 13}, &ming13},
+        {Edit1, "Edit1", {470, 425, 137, 21}, nullptr},
+        {Button5, "Button5", {470, 460, 137, 30}, &ming13},
         {Image1, "Image1", {8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight}, nullptr},
-        {Label5, "Label5", {470, 498, 275, 44}, &ming13},      {CheckBox2, "CheckBox2", {540, 210, 80, 17}, nullptr},
-        {Button6, "Button6", {470, 285, 62, 30}, &ming13},     {Button7, "Button7", {537, 285, 62, 30}, &ming13},
-        {Button8, "Button8", {470, 320, 62, 30}, &ming13},     {Button9, "Button9", {537, 320, 62, 30}, &ming13},
+        {Label5, "Label5", {470, 498, 275, 44}, &ming13},
+        {CheckBox2, "CheckBox2", {540, 210, 80, 17}, nullptr},
+        {Button6, "Button6", {470, 285, 62, 30}, &ming13},
+        {Button7, "Button7", {537, 285, 62, 30}, &ming13},
+        {Button8, "Button8", {470, 320, 62, 30}, &ming13},
+        {Button9, "Button9", {537, 320, 62, 30}, &ming13},
         {Label6, "Label6", {8, 492, 420, 52}, &ming13},
     };
     for (const auto& [control, name, at, font] : layout) {
@@ -201,7 +196,9 @@ void TForm1::ShowRecord() {
     const reversi::MoveHistory& history = game_.History();
     Label6->setText(FitRecord(
         static_cast<qsizetype>(history.Recorded()),
-        [&](qsizetype i) { return QString::fromStdString(reversi::MoveText(history.Move(static_cast<std::size_t>(i)))); },
+        [&](qsizetype i) {
+            return QString::fromStdString(reversi::MoveText(history.Move(static_cast<std::size_t>(i))));
+        },
         Label6->fontMetrics(), Label6->width(), RecordLines));
 }
 
@@ -254,21 +251,9 @@ void TForm1::Button9Click() {
 
 void TForm1::Timer1Timer() { Show(game_.Tick()); }
 
-void TForm1::ShowMessage(const QString& text) {
-    // No parent: a box of its own is centred on the screen, not on the window.
-    CentredMessageBox box(QMessageBox::NoIcon, captions::Title, text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
+void TForm1::ShowMessage(const QString& text) { ShowCentredMessage(captions::Title, text); }
 
-void TForm1::ShowError(const QString& text) {
-    if (!errorBox_) {
-        errorBox_ = new QMessageBox(QMessageBox::Critical, captions::Title, text, QMessageBox::Ok, this);
-        errorBox_->setWindowModality(Qt::ApplicationModal);
-    }
-    errorBox_->setText(text);
-    errorBox_->open();
-}
+void TForm1::ShowError(const QString& text) { ShowErrorBox(errorBox_, this, captions::Title, text); }
 
 bool TForm1::HistoryKey(const QKeyEvent* key) {
     const QKeyCombination combination = key->keyCombination();
@@ -330,12 +315,6 @@ void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connecti
                        SpinEdit1->ClampedValue(), game_.SideToMove());
 }
 
-void TForm1::SetMatchPace(int moveDelayMs, int patienceMs, int connectLimitMs) {
-    moveDelayMs_ = moveDelayMs;
-    patienceMs_ = patienceMs;
-    connectLimitMs_ = connectLimitMs;
-}
-
 reversi::net::Match* TForm1::StartMatch() {
     auto* match = new reversi::net::Match(table_, this);
     match->SetMoveDelay(moveDelayMs_);
@@ -355,8 +334,8 @@ void TForm1::MatchFinished() {
 }
 
 void TForm1::LockGameControls(bool locked) {
-    for (QWidget* control : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, Button5, ComboBox1,
-                                                            SpinEdit1}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, Button5, ComboBox1, SpinEdit1}) {
         // A disabled control hands its focus on down the tab chain, to the
         // host box with its text selected for a stray key to replace; the
         // window itself takes keys and does nothing with them.

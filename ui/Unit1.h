@@ -111,7 +111,11 @@ private:
     // The pause before each of our moves, how long a silent peer is waited
     // for and how long reaching a server may take.
     void SetMatchPace(int moveDelayMs, int patienceMs,
-                      int connectLimitMs = reversi::net::Match::DefaultConnectLimitMs);
+                      int connectLimitMs = reversi::net::Match::DefaultConnectLimitMs) {
+        moveDelayMs_ = moveDelayMs;
+        patienceMs_ = patienceMs;
+        connectLimitMs_ = connectLimitMs;
+    }
     bool MatchOn() const { return ClientSocket1 || ServerMatch; }
     reversi::net::Match* StartMatch();
     void MatchFinished();
