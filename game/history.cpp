@@ -6,6 +6,7 @@ void MoveHistory::Clear() {
     plies_.clear();
     turned_.clear();
     actions_.clear();
+    stones_.clear();
     recorded_ = turnedUsed_ = done_ = 0;
     open_ = false;
 }
@@ -13,6 +14,7 @@ void MoveHistory::Clear() {
 void MoveHistory::DropRedo() {
     plies_.resize(recorded_);
     turned_.resize(turnedUsed_);
+    while (!stones_.empty() && stones_.back() >= recorded_) stones_.pop_back();
     if (!open_) actions_.resize(done_);
 }
 
@@ -31,6 +33,7 @@ void MoveHistory::Play(Engine& position, Side side, std::optional<Square> square
                     turned_.push_back(static_cast<std::uint16_t>(CellIndex(x, y)));
                     ++ply.turned;
                 }
+        stones_.push_back(static_cast<std::uint32_t>(plies_.size()));
         ply.x = static_cast<std::int8_t>(square->x);
         ply.y = static_cast<std::int8_t>(square->y);
     }
@@ -99,8 +102,8 @@ std::vector<RecordedMove> MoveHistory::Moves() const {
 }
 
 std::optional<Square> MoveHistory::LastStone() const {
-    for (std::size_t i = recorded_; i-- > 0;)
-        if (plies_[i].x >= 0) return Square{plies_[i].x, plies_[i].y};
+    for (std::size_t i = stones_.size(); i-- > 0;)
+        if (stones_[i] < recorded_) return Square{plies_[stones_[i]].x, plies_[stones_[i]].y};
     return std::nullopt;
 }
 

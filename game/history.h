@@ -73,6 +73,9 @@ private:
     std::vector<Ply> plies_;
     std::vector<std::uint16_t> turned_;  // squares as x * MaxBoardSize + y
     std::vector<Action> actions_;
+    // The plies that placed a stone, by index: at most a board's squares,
+    // so the last stone is found at once however many passes follow it.
+    std::vector<std::uint32_t> stones_;
     std::size_t recorded_ = 0;    // plies that led to the position
     std::size_t turnedUsed_ = 0;  // entries of turned_ those plies use
     std::size_t done_ = 0;        // actions that led to the position
