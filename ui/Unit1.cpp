@@ -47,62 +47,40 @@ TForm1::TForm1(QWidget* parent)
 }
 
 void TForm1::Place() {
-    Label1 = new QLabel(QStringLiteral("遊戲格數"), this);
-    SpinEdit1 = new SpinEdit(reversi::MinBoardSize, reversi::MaxBoardSize, this);
-    Button1 = new QPushButton(QStringLiteral("產生空白盤面"), this);
-    Label2 = new QLabel(QStringLiteral("走方"), this);
-    ComboBox1 = new QComboBox(this);
-    Label3 = new QLabel(QStringLiteral("思考層數"), this);
-    SpinEdit2 = new SpinEdit(0, 10, this);
-    Button2 = new QPushButton(QStringLiteral("讓電腦下子"), this);
-    CheckBox1 = new QCheckBox(QStringLiteral("追蹤"), this);
-    Button3 = new QPushButton(QStringLiteral("PASS"), this);
-    Button4 = new QPushButton(QStringLiteral("電腦對戰(Server)"), this);
-    Label4 = new QLabel(QStringLiteral("對方主機IP"), this);
-    Edit1 = new QLineEdit(this);
-    Button5 = new QPushButton(QStringLiteral("電腦對戰(Client)"), this);
-    Image1 = new BoardPicture(this);
-    // Below the match buttons, the status line; under the board, the record;
-    // taking back, the record's buttons and two players in the space the
-    // game's controls leave free.
-    Label5 = new QLabel(this);
-    CheckBox2 = new QCheckBox(QStringLiteral("電腦應手"), this);
-    Button6 = new QPushButton(QStringLiteral("悔棋"), this);
-    Button7 = new QPushButton(QStringLiteral("取消悔棋"), this);
-    Button8 = new QPushButton(QStringLiteral("複製棋譜"), this);
-    Button9 = new QPushButton(QStringLiteral("貼上棋譜"), this);
-    Label6 = new QLabel(this);
-
     const QFont ming13 = PixelFont(MingFamily, 13), ming15 = PixelFont(MingFamily, 15);
     const QFont sans13 = PixelFont(SansFamily, 13);
+    // Every control with its name, its place and its font (none: the
+    // window's).  Below the match buttons sits the status line, under the
+    // board the record; taking back, the record's buttons and two players
+    // take the space the game's controls leave free.
     const struct {
         QWidget* control;
         const char* name;
         QRect at;
-        const QFont* font;  // none: the window's
+        const QFont* font = nullptr;
     } layout[] = {
-        {Label1, "Label1", {470, 8, 64, 15}, &ming15},
-        {SpinEdit1, "SpinEdit1", {560, 8, 81, 22}, nullptr},
-        {Button1, "Button1", {470, 40, 129, 30}, &ming13},
-        {Label2, "Label2", {470, 90, 32, 15}, &ming15},
-        {ComboBox1, "ComboBox1", {560, 90, 81, 21}, nullptr},
-        {Label3, "Label3", {470, 130, 64, 15}, &ming15},
-        {SpinEdit2, "SpinEdit2", {560, 130, 73, 22}, nullptr},
-        {Button2, "Button2", {470, 170, 137, 30}, &ming13},
-        {CheckBox1, "CheckBox1", {470, 210, 57, 17}, nullptr},
-        {Button3, "Button3", {470, 240, 129, 30}, &sans13},
-        {Button4, "Button4", {470, 360, 129, 30}, &ming13},
-        {Label4, "Label4", {470, 405, 70, 13}, &ming13},
-        {Edit1, "Edit1", {470, 425, 137, 21}, nullptr},
-        {Button5, "Button5", {470, 460, 137, 30}, &ming13},
-        {Image1, "Image1", {8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight}, nullptr},
-        {Label5, "Label5", {470, 498, 275, 44}, &ming13},
-        {CheckBox2, "CheckBox2", {540, 210, 80, 17}, nullptr},
-        {Button6, "Button6", {470, 285, 62, 30}, &ming13},
-        {Button7, "Button7", {537, 285, 62, 30}, &ming13},
-        {Button8, "Button8", {470, 320, 62, 30}, &ming13},
-        {Button9, "Button9", {537, 320, 62, 30}, &ming13},
-        {Label6, "Label6", {8, 492, 420, 52}, &ming13},
+        {Label1 = new QLabel(QStringLiteral("遊戲格數"), this), "Label1", {470, 8, 64, 15}, &ming15},
+        {SpinEdit1 = new SpinEdit(reversi::MinBoardSize, reversi::MaxBoardSize, this), "SpinEdit1", {560, 8, 81, 22}},
+        {Button1 = new QPushButton(QStringLiteral("產生空白盤面"), this), "Button1", {470, 40, 129, 30}, &ming13},
+        {Label2 = new QLabel(QStringLiteral("走方"), this), "Label2", {470, 90, 32, 15}, &ming15},
+        {ComboBox1 = new QComboBox(this), "ComboBox1", {560, 90, 81, 21}},
+        {Label3 = new QLabel(QStringLiteral("思考層數"), this), "Label3", {470, 130, 64, 15}, &ming15},
+        {SpinEdit2 = new SpinEdit(0, 10, this), "SpinEdit2", {560, 130, 73, 22}},
+        {Button2 = new QPushButton(QStringLiteral("讓電腦下子"), this), "Button2", {470, 170, 137, 30}, &ming13},
+        {CheckBox1 = new QCheckBox(QStringLiteral("追蹤"), this), "CheckBox1", {470, 210, 57, 17}},
+        {Button3 = new QPushButton(QStringLiteral("PASS"), this), "Button3", {470, 240, 129, 30}, &sans13},
+        {Button4 = new QPushButton(QStringLiteral("電腦對戰(Server)"), this), "Button4", {470, 360, 129, 30}, &ming13},
+        {Label4 = new QLabel(QStringLiteral("對方主機IP"), this), "Label4", {470, 405, 70, 13}, &ming13},
+        {Edit1 = new QLineEdit(this), "Edit1", {470, 425, 137, 21}},
+        {Button5 = new QPushButton(QStringLiteral("電腦對戰(Client)"), this), "Button5", {470, 460, 137, 30}, &ming13},
+        {Image1 = new BoardPicture(this), "Image1", {8, 8, BoardPicture::PictureWidth, BoardPicture::PictureHeight}},
+        {Label5 = new QLabel(this), "Label5", {470, 498, 275, 44}, &ming13},
+        {CheckBox2 = new QCheckBox(QStringLiteral("電腦應手"), this), "CheckBox2", {540, 210, 80, 17}},
+        {Button6 = new QPushButton(QStringLiteral("悔棋"), this), "Button6", {470, 285, 62, 30}, &ming13},
+        {Button7 = new QPushButton(QStringLiteral("取消悔棋"), this), "Button7", {537, 285, 62, 30}, &ming13},
+        {Button8 = new QPushButton(QStringLiteral("複製棋譜"), this), "Button8", {470, 320, 62, 30}, &ming13},
+        {Button9 = new QPushButton(QStringLiteral("貼上棋譜"), this), "Button9", {537, 320, 62, 30}, &ming13},
+        {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &ming13},
     };
     for (const auto& [control, name, at, font] : layout) {
         control->setObjectName(QString::fromLatin1(name));
