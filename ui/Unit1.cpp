@@ -166,7 +166,7 @@ void TForm1::Show(const Update& update) {
     if (update.Has(Update::Status)) ShowStatus(game_.Notice() ? messages::Text(*game_.Notice()) : QString());
     // Enabling a running clock must not shift its ticks.
     if (game_.Clock().Started() && !Timer1->isActive()) Timer1->start();
-    FollowTrace();
+    if (update.parts & (Update::Grid | Update::Stones | Update::Side | Update::Depth)) FollowTrace();
     if (update.message) ShowMessage(messages::Text(*update.message));
 }
 
