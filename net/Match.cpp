@@ -1,5 +1,6 @@
 #include "Match.h"
 
+#include <QStringList>
 #include <span>
 #include <unistd.h>
 
@@ -12,15 +13,18 @@ QString Started(char ourSide) {
 }
 QString Finished() { return QStringLiteral("對戰結束"); }
 QString Aborted(const QString& reason) { return QStringLiteral("對戰中止：%1").arg(reason); }
-QString NoHost() { return QStringLiteral("請在「對方主機IP」輸入對方的位址"); }
-QString CannotConnect(const QString& host, const QString& reason) {
-    return QStringLiteral("無法連線到 %1：%2").arg(host, reason);
+QString NoHost() { return QString::fromStdString(Describe(EndpointFault::NoHost)); }
+QString CannotConnect(const QString& host, std::span<const std::uint16_t> tried, const QString& reason) {
+    QStringList ports;
+    for (const std::uint16_t port : tried) ports << QString::number(port);
+    return QStringLiteral("無法連線到 %1：%2（試過連接埠 %3）").arg(host, reason, ports.join(QStringLiteral("、")));
 }
 QString TimedOut() { return QStringLiteral("連線逾時"); }
 QString Busy() { return QStringLiteral("已有對戰進行中，拒絕另一個連線"); }
 QString Silent() { return QStringLiteral("對方太久沒有回應"); }
 QString Dropped() { return QStringLiteral("對方中斷連線"); }
 QString Stopped() { return QStringLiteral("已停止連線"); }
+QString Listening(quint16 port) { return QStringLiteral("本機在連接埠 %1 等待對方連線").arg(port); }
 }  // namespace status
 
 Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {
@@ -52,13 +56,17 @@ void Match::Serve(int descriptor, const QByteArray& received, int size, char ser
     Consume(received);
 }
 
-void Match::Join(const QString& host, quint16 port) {
-    const QString name = host.trimmed();
-    if (name.isEmpty()) {
+void Match::Join(const Endpoint& where) {
+    const QString name = QString::fromStdString(where.host).trimmed();
+    server_ = {name.toStdString(), where.ports};
+    if (name.isEmpty() || where.ports.empty()) {
         table_.ShowMatchStatus(status::NoHost());
         emit Finished();
         return;
     }
+    const auto cannotConnect = [this, name](const QString& reason) {
+        End(status::CannotConnect(name, std::span(server_.ports).first(portsTried_), reason));
+    };
     session_ = Session::ForClient(table_.MatchEngine());
     auto* socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this] {
@@ -66,15 +74,28 @@ void Match::Join(const QString& host, quint16 port) {
         Send(session_->Opening());
         WaitForPeer();
     });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, name](QAbstractSocket::SocketError) {
-        if (socket_ && socket_->state() != QAbstractSocket::ConnectedState && !session_->Started())
-            End(status::CannotConnect(name, socket_->errorString()));
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, cannotConnect](QAbstractSocket::SocketError error) {
+        if (!socket_ || socket_->state() == QAbstractSocket::ConnectedState || session_->Started()) return;
+        // A host that refuses one port may be listening on the next, the
+        // fallback port.  The socket reports the error before it is done
+        // with the attempt, so the next one starts from the event loop.
+        if (error == QAbstractSocket::ConnectionRefusedError && portsTried_ < server_.ports.size()) {
+            QTimer::singleShot(0, this, &Match::ConnectToNextPort);
+            return;
+        }
+        cannotConnect(socket_->errorString());
     });
-    connect(&connectTimer_, &QTimer::timeout, this,
-            [this, name] { End(status::CannotConnect(name, status::TimedOut())); });
+    connect(&connectTimer_, &QTimer::timeout, this, [cannotConnect] { cannotConnect(status::TimedOut()); });
     Attach(socket);
     connectTimer_.start(connectLimit_);
-    socket->connectToHost(name, port);
+    ConnectToNextPort();
+}
+
+void Match::ConnectToNextPort() {
+    if (ending_ || !socket_ || portsTried_ >= server_.ports.size()) return;
+    const quint16 port = server_.ports[portsTried_++];
+    socket_->abort();  // done with the refused attempt, if it was not yet
+    socket_->connectToHost(QString::fromStdString(server_.host), port);
 }
 
 void Match::Attach(QTcpSocket* socket) {

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "engine/board.h"
+#include "net/endpoint.h"
 #include "net/protocol.h"
 
 namespace reversi::net {
@@ -46,8 +49,11 @@ public:
     // Serves an accepted connection: `received` holds what was already read
     // from it, `size` and `serverSide` set the game.
     void Serve(int descriptor, const QByteArray& received, int size, char serverSide);
-    // Connects to a server; a bad or unreachable host ends in a status line.
-    void Join(const QString& host, quint16 port);
+    // Connects to a server, at each of the endpoint's ports in turn while
+    // the host refuses the connection, all within the connect limit; a bad
+    // or unreachable host ends in a status line naming the ports tried.
+    void Join(const Endpoint& where);
+    void Join(const QString& host, quint16 port) { Join(Endpoint{host.toStdString(), {port}}); }
 
     bool Active() const { return socket_ != nullptr; }
     // Breaks the match off from our side, with a line for the player.
@@ -75,8 +81,11 @@ private:
     void Send(const Bytes& bytes);
     void End(const QString& status);
     void WaitForPeer();
+    void ConnectToNextPort();
 
     MatchTable& table_;
+    Endpoint server_;  // where a client connects
+    std::size_t portsTried_ = 0;
     std::optional<Session> session_;
     QPointer<QTcpSocket> socket_;
     QTimer patienceTimer_;
@@ -94,12 +103,13 @@ QString Started(char ourSide);
 QString Finished();
 QString Aborted(const QString& reason);
 QString NoHost();
-QString CannotConnect(const QString& host, const QString& reason);
+QString CannotConnect(const QString& host, std::span<const std::uint16_t> tried, const QString& reason);
 QString TimedOut();
 QString Busy();
 QString Silent();
 QString Dropped();
 QString Stopped();
+QString Listening(quint16 port);
 }  // namespace status
 
 }  // namespace reversi::net

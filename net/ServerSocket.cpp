@@ -22,8 +22,8 @@ std::string ErrorText(int code, const std::string& api) {
 }
 }  // namespace
 
-SocketError::SocketError(int code, std::string api)
-    : std::runtime_error(ErrorText(code, api)), code_(code), api_(std::move(api)) {}
+SocketError::SocketError(int code, std::string api, const std::string& note)
+    : std::runtime_error(ErrorText(code, api) + (note.empty() ? "" : "\n" + note)), code_(code), api_(std::move(api)) {}
 
 ClientConnection::~ClientConnection() { Close(); }
 
@@ -110,6 +110,11 @@ int ListenOn(int family, quint16 port) {
     return fd;
 }
 
+// Why the port that failed was tried at all.
+std::string NoPrivilegeNote(std::uint16_t refused, std::uint16_t failed) {
+    return "沒有權限使用連接埠 " + std::to_string(refused) + "，改用的連接埠 " + std::to_string(failed) + " 也無法使用";
+}
+
 quint16 LocalPort(int fd) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -128,6 +133,21 @@ void ServerSocket::Open(quint16 port) {
     port_ = LocalPort(fd);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ServerSocket::AcceptPending);
+}
+
+void ServerSocket::Open(std::span<const std::uint16_t> ports) {
+    if (ports.empty()) throw SocketError(EINVAL, "bind");
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        try {
+            Open(ports[i]);
+            return;
+        } catch (const SocketError& error) {
+            const bool refused = error.Code() == EACCES && error.Api() == "bind";
+            if (refused && i + 1 < ports.size()) continue;
+            if (i == 0) throw;
+            throw SocketError(error.Code(), error.Api(), NoPrivilegeNote(ports[0], ports[i]));
+        }
+    }
 }
 
 void ServerSocket::AcceptPending() {

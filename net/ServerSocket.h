@@ -7,16 +7,19 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 namespace reversi::net {
 
 // A failed socket call, with the system's text and number and the call's name.
+// A note, when there is one, follows the system's text on a line of its own.
 class SocketError : public std::runtime_error {
 public:
-    SocketError(int code, std::string api);
+    SocketError(int code, std::string api, const std::string& note = {});
     int Code() const { return code_; }
     const std::string& Api() const { return api_; }
 
@@ -59,6 +62,11 @@ public:
     // Listening already, it changes nothing.  Throws SocketError naming the
     // call that failed; the socket is then not listening.
     void Open(quint16 port);
+    // Listens at the first of `ports`, or where it may not listen there for
+    // lack of privilege (EACCES), at the next, and so on; any other failure
+    // ends the search.  A failure after the first port is thrown with a
+    // note that names the port refused and the one that failed.
+    void Open(std::span<const std::uint16_t> ports);
     void Close();
     bool Active() const { return fd_ >= 0; }
     quint16 Port() const { return port_; }

@@ -345,7 +345,7 @@ TEST(Match, AHostThatDropsPacketsIsReportedAtTheConnectLimit) {
     host.Inside([&] { match.Join(address, MatchPort); });
     EXPECT_TRUE(match.Active()) << table.status.toStdString();
     ASSERT_TRUE(SpinUntil([&] { return done; }, 5000));
-    EXPECT_EQ(table.status, status::CannotConnect(address, status::TimedOut()));
+    EXPECT_EQ(table.status, status::CannotConnect(address, std::vector<std::uint16_t>{MatchPort}, status::TimedOut()));
 }
 
 int main(int argc, char** argv) {

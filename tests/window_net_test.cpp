@@ -45,6 +45,8 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
     ASSERT_TRUE(form.ServerSocket1->Active()) << form.errors.join("\n").toStdString();
     EXPECT_EQ(form.windowTitle(), ServerReady);
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("白"));
+    // Not the match's own port: the status line tells which.
+    EXPECT_EQ(form.Label5->text(), net::status::Listening(form.ServerSocket1->Port()));
 
     struct Case {
         const char* name;
@@ -91,6 +93,25 @@ TEST(WindowServer, APortInUseShowsTheSocketErrorAndChangesNothing) {
     form.Button4Click();
     EXPECT_TRUE(form.ServerSocket1->Active());
     EXPECT_EQ(form.windowTitle(), ServerReady);
+}
+
+// Only a port the server may not use for lack of privilege sends it to the
+// next; a port in use is reported as it always was, with no second try.
+TEST(WindowServer, APortInUseIsNoReasonToTryTheFallbackPort) {
+    net::ServerSocket other;
+    other.Open(0);
+    net::ServerSocket closed;
+    closed.Open(0);
+    const quint16 fallback = closed.Port();
+    closed.Close();
+    reversi::testing::TestForm form(RealClock);
+    form.SetMatchPorts({other.Port(), fallback});
+    form.Button4Click();
+    EXPECT_FALSE(form.ServerSocket1->Active());
+    ASSERT_EQ(form.errors.size(), 1);
+    EXPECT_EQ(form.errors[0], QStringLiteral("Windows socket error: %1 (%2), on API 'bind'")
+                                  .arg(QString::fromLocal8Bit(std::strerror(EADDRINUSE)))
+                                  .arg(EADDRINUSE));
 }
 
 // Two windows, each with its own depth, play a whole game by themselves; a
@@ -200,6 +221,84 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
+// What the host box may name: a bare host is tried at each of the match's
+// ports while it refuses, a host with a port at that port alone.
+TEST(WindowMatch, AClientFindsTheServerAtThePortsTheHostBoxNames) {
+    reversi::testing::TestForm server(RealClock);
+    server.Button4Click();
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    const QString port = QString::number(server.ServerSocket1->Port());
+    net::ServerSocket closed;
+    closed.Open(0);
+    const quint16 refused = closed.Port();
+    closed.Close();
+
+    struct Case {
+        QString typed;
+        bool needsIPv6;
+    };
+    const Case cases[] = {
+        {QStringLiteral("127.0.0.1"), false},  // refused at the first port, found at the fallback
+        {QStringLiteral("  localhost "), false}, {QStringLiteral("127.0.0.1:") + port, false},
+        {QStringLiteral("[::1]:") + port, true}, {QStringLiteral("::1"), true},
+    };
+    const bool ipv6 = HasIPv6Loopback();
+    for (const Case& c : cases) {
+        if (c.needsIPv6 && !ipv6) continue;
+        SCOPED_TRACE(c.typed.toStdString());
+        reversi::testing::TestForm client(RealClock);
+        client.SetMatchPorts({refused, server.ServerSocket1->Port()});
+        client.Edit1->setText(c.typed);
+        client.Button5Click();
+        const auto started = [&] {
+            const QString status = client.Label5->text();
+            return status == net::status::Started(Black) || status == net::status::Started(White);
+        };
+        ASSERT_TRUE(SpinUntil([&] { return started() || !client.MatchOn(); }));
+        EXPECT_TRUE(started()) << client.Label5->text().toStdString();
+        if (client.ClientSocket1) client.ClientSocket1->Stop(QString());
+        ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
+    }
+}
+
+TEST(WindowMatch, AClientNamesThePortsItTriedOrTheFaultInThePortTyped) {
+    // Three ports nobody listens on, found free at once so that they differ.
+    std::vector<std::uint16_t> refused;
+    {
+        net::ServerSocket closed[3];
+        for (net::ServerSocket& socket : closed) {
+            socket.Open(0);
+            refused.push_back(socket.Port());
+        }
+    }
+    reversi::testing::TestForm form(RealClock);
+    form.SetMatchPorts({refused[0], refused[1]});
+    const QString reason = QStringLiteral("Connection refused");
+    struct Case {
+        QString typed;
+        QString shows;
+    };
+    const QString host = QStringLiteral("127.0.0.1");
+    const QString badPort = QString::fromStdString(net::Describe(net::EndpointFault::BadPort));
+    const Case cases[] = {
+        {host, net::status::CannotConnect(host, std::vector<std::uint16_t>{refused[0], refused[1]}, reason)},
+        {host + QStringLiteral(":%1").arg(refused[2]),
+         net::status::CannotConnect(host, std::vector<std::uint16_t>{refused[2]}, reason)},
+        {host + QStringLiteral(":0"), badPort},
+        {host + QStringLiteral(":65536"), badPort},
+        {host + QStringLiteral(":"), badPort},
+        {QStringLiteral("[::1"), QString::fromStdString(net::Describe(net::EndpointFault::BadBrackets))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        form.Edit1->setText(c.typed);
+        form.Button5Click();
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+        EXPECT_EQ(form.Label5->text(), c.shows);
+        EXPECT_TRUE(form.Button5->isEnabled());
+    }
+}
+
 TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     if (!HasIPv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
     reversi::testing::TestForm server(RealClock), client(RealClock);
@@ -231,7 +330,9 @@ TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
     EXPECT_TRUE(form.MatchOn()) << "the click waited for the attempt to end";
     // Well before the limit a player gets by default.
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
-    EXPECT_EQ(form.Label5->text(), net::status::CannotConnect(QStringLiteral("127.0.0.1"), net::status::TimedOut()));
+    EXPECT_EQ(form.Label5->text(),
+              net::status::CannotConnect(QStringLiteral("127.0.0.1"), std::vector<std::uint16_t>{server.Port()},
+                                         net::status::TimedOut()));
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 

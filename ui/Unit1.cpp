@@ -323,12 +323,15 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     try {
-        ServerSocket1->Open(matchPort_);
+        ServerSocket1->Open(matchPorts_);
     } catch (const reversi::net::SocketError& error) {
         ShowError(QString::fromLocal8Bit(error.what()));
         return;
     }
     if (ClientSocket1) ClientSocket1->Stop(reversi::net::status::Stopped());
+    // Worth telling whenever it is not the port the match is known by.
+    if (ServerSocket1->Port() != reversi::net::MatchPort)
+        ShowMatchStatus(reversi::net::status::Listening(ServerSocket1->Port()));
     setWindowTitle(ServerReady);
     ComboBox1->setCurrentText(ComboBox1->currentText() == WhiteText ? BlackText : WhiteText);
 }
@@ -338,8 +341,13 @@ void TForm1::Button5Click() {
         ShowMatchStatus(MatchInProgress);
         return;
     }
+    const reversi::net::EndpointReading server = reversi::net::ReadEndpoint(Edit1->text().toStdString(), matchPorts_);
+    if (server.fault != reversi::net::EndpointFault::None) {
+        ShowMatchStatus(QString::fromStdString(reversi::net::Describe(server.fault)));
+        return;
+    }
     ClientSocket1 = StartMatch();
-    ClientSocket1->Join(Edit1->text(), matchPort_);
+    ClientSocket1->Join(server.endpoint);
 }
 
 void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connection) {

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/record.h"
@@ -77,10 +79,12 @@ public:
     void DrawGrid();
     void DrawStones();
 
-    // The port both match buttons use, and the pace of a match: the pause
-    // before each of our moves, how long a silent peer is waited for and
-    // how long reaching a server may take.
-    void SetMatchPort(quint16 port) { matchPort_ = port; }
+    // The ports both match buttons use: the server listens on the first it
+    // is allowed to, a client tries them in turn at a bare host.  Then the
+    // pace of a match: the pause before each of our moves, how long a
+    // silent peer is waited for and how long reaching a server may take.
+    void SetMatchPort(quint16 port) { matchPorts_ = {port}; }
+    void SetMatchPorts(std::vector<std::uint16_t> ports) { matchPorts_ = std::move(ports); }
     void SetMatchPace(int moveDelayMs, int patienceMs, int connectLimitMs = reversi::net::Match::DefaultConnectLimitMs);
     bool MatchOn() const { return ClientSocket1 || ServerMatch; }
 
@@ -176,7 +180,7 @@ private:
     std::size_t recorded_ = 0;
     History history_;
 
-    quint16 matchPort_ = reversi::net::MatchPort;
+    std::vector<std::uint16_t> matchPorts_{reversi::net::MatchPort, reversi::net::FallbackPort};
     int moveDelayMs_ = reversi::net::Match::DefaultMoveDelayMs;
     int patienceMs_ = reversi::net::Match::DefaultPatienceMs;
     int connectLimitMs_ = reversi::net::Match::DefaultConnectLimitMs;
