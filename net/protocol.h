@@ -30,7 +30,7 @@ inline constexpr std::uint16_t MatchPort = 1000;
 // client that MatchPort refuses looks next; one fixed port, so that every
 // copy of the game finds every other without being told.  11000 is MatchPort
 // with a 1 before it, easy to remember and to open in a firewall, and it
-// stays out of every range where it could meet another program: above 1023,
+// keeps clear of the ports other programs are likely to hold: above 1023,
 // so anyone may listen on it; below 30000, so out of Linux's ephemeral range
 // (32768-60999, where the system picks the local ports of outgoing
 // connections) and of Kubernetes' NodePorts (30000-32767); not in Debian's
