@@ -34,13 +34,22 @@ void Match::Serve(int descriptor, const QByteArray& received, int size, Side ser
     Consume(received);
 }
 
-void Match::Join(const QString& host, quint16 port) {
-    const QString name = host.trimmed();
-    if (name.isEmpty()) {
+void Match::Join(const Endpoint& where) {
+    const QString name = QString::fromStdString(where.host).trimmed();
+    server_ = {name.toStdString(), where.ports};
+    if (name.isEmpty() || where.ports.empty()) {
         table_.ShowMatchStatus({.kind = MatchStatus::NoHost});
         emit Finished();
         return;
     }
+    // The ports tried so far, and why the last one failed (empty: the
+    // attempt ran out of time).
+    const auto cannotConnect = [this, name](const QString& error) {
+        End({.kind = MatchStatus::CannotConnect,
+             .host = name,
+             .error = error,
+             .ports = {server_.ports.begin(), server_.ports.begin() + static_cast<std::ptrdiff_t>(portsTried_)}});
+    };
     session_ = Session::ForClient(table_.MatchEngine());
     auto* socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this] {
@@ -48,15 +57,28 @@ void Match::Join(const QString& host, quint16 port) {
         Send(session_->Opening());
         WaitForPeer();
     });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, name](QAbstractSocket::SocketError) {
-        if (socket_ && socket_->state() != QAbstractSocket::ConnectedState && !session_->Started())
-            End({.kind = MatchStatus::CannotConnect, .host = name, .error = socket_->errorString()});
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, cannotConnect](QAbstractSocket::SocketError error) {
+        if (!socket_ || socket_->state() == QAbstractSocket::ConnectedState || session_->Started()) return;
+        // A host that refuses one port may be listening on the next, the
+        // fallback port.  The socket reports the error before it is done
+        // with the attempt, so the next one starts from the event loop.
+        if (error == QAbstractSocket::ConnectionRefusedError && portsTried_ < server_.ports.size()) {
+            QTimer::singleShot(0, this, &Match::ConnectToNextPort);
+            return;
+        }
+        cannotConnect(socket_->errorString());
     });
-    connect(&connectTimer_, &QTimer::timeout, this,
-            [this, name] { End({.kind = MatchStatus::CannotConnect, .host = name}); });
+    connect(&connectTimer_, &QTimer::timeout, this, [cannotConnect] { cannotConnect(QString()); });
     Attach(socket);
     connectTimer_.start(connectLimit_);
-    socket->connectToHost(name, port);
+    ConnectToNextPort();
+}
+
+void Match::ConnectToNextPort() {
+    if (ending_ || !socket_ || portsTried_ >= server_.ports.size()) return;
+    const quint16 port = server_.ports[portsTried_++];
+    socket_->abort();  // done with the refused attempt, if it was not yet
+    socket_->connectToHost(QString::fromStdString(server_.host), port);
 }
 
 void Match::Attach(QTcpSocket* socket) {

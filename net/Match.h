@@ -10,9 +10,12 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/board.h"
+#include "net/endpoint.h"
 #include "net/protocol.h"
 
 namespace reversi::net {
@@ -30,15 +33,17 @@ struct MatchStatus {
         Finished,       // the game was played to its end
         Aborted,        // the peer's `fault` ended the match
         NoHost,         // the client was given no host
-        CannotConnect,  // `host` was not reached: `error` says why, or the attempt timed out when empty
+        CannotConnect,  // `host` was not reached at the `ports` tried: `error` says why, or it timed out when empty
         Busy,           // a further peer was turned away
         Stopped,        // we broke the match off
+        Listening,      // the server listens at `ports`, not the match's own port
     };
     Kind kind = Stopped;
     Side ourSide = Side::Black;
     Fault fault = Fault::None;
     QString host{};
     QString error{};
+    std::vector<std::uint16_t> ports{};
     friend bool operator==(const MatchStatus&, const MatchStatus&) = default;
 };
 
@@ -68,8 +73,11 @@ public:
     // Serves an accepted connection: `received` holds what was already read
     // from it, `size` and `serverSide` set the game.
     void Serve(int descriptor, const QByteArray& received, int size, Side serverSide);
-    // Connects to a server; a bad or unreachable host ends in a status line.
-    void Join(const QString& host, quint16 port);
+    // Connects to a server, at each of the endpoint's ports in turn while
+    // the host refuses the connection, all within the connect limit; a bad
+    // or unreachable host ends in a status line naming the ports tried.
+    void Join(const Endpoint& where);
+    void Join(const QString& host, quint16 port) { Join(Endpoint{host.toStdString(), {port}}); }
 
     bool Active() const { return socket_ != nullptr; }
     // Breaks the match off from our side.
@@ -98,8 +106,11 @@ private:
     void End(const MatchStatus& status);
     void Abort(Fault fault) { End({.kind = MatchStatus::Aborted, .fault = fault}); }
     void WaitForPeer();
+    void ConnectToNextPort();
 
     MatchTable& table_;
+    Endpoint server_;  // where a client connects
+    std::size_t portsTried_ = 0;
     std::optional<Session> session_;
     QPointer<QTcpSocket> socket_;
     QTimer patienceTimer_;

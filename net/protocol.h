@@ -22,7 +22,19 @@ namespace reversi::net {
 inline constexpr std::int32_t Magic = 0x52565331;  // "RVS1"
 inline constexpr std::int32_t Version = 1;
 inline constexpr std::int32_t PassCoordinate = -1;
+// The match's own port.  Below 1024, so on Linux only a privileged
+// process may listen on it (net.ipv4.ip_unprivileged_port_start).
 inline constexpr std::uint16_t MatchPort = 1000;
+// Where a server listens when it may not listen on MatchPort, and where a
+// client that MatchPort refuses looks next; one fixed port, so that every
+// copy of the game finds every other without being told.  11000 is MatchPort
+// with a 1 before it, easy to remember and to open in a firewall, and it
+// keeps clear of the ports other programs are likely to hold: above 1023,
+// so anyone may listen on it; below 30000, so out of Linux's ephemeral range
+// (32768-60999, where the system picks the local ports of outgoing
+// connections) and of Kubernetes' NodePorts (30000-32767); not in Debian's
+// /etc/services; and no common server or development tool defaults to it.
+inline constexpr std::uint16_t FallbackPort = 11000;
 
 using Bytes = std::vector<std::uint8_t>;
 

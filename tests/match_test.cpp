@@ -227,7 +227,7 @@ TEST(Match, AHostThatDropsPacketsIsReportedAtTheConnectLimit) {
     host.Inside([&] { match.Join(address, MatchPort); });
     EXPECT_TRUE(match.Active()) << table.status.error.toStdString();
     ASSERT_TRUE(SpinUntil([&] { return done; }, 5000));
-    EXPECT_EQ(table.status, (MatchStatus{.kind = MatchStatus::CannotConnect, .host = address}));
+    EXPECT_EQ(table.status, (MatchStatus{.kind = MatchStatus::CannotConnect, .host = address, .ports = {MatchPort}}));
 }
 
 int main(int argc, char** argv) {

@@ -50,6 +50,7 @@ public:
     using TForm1::ServerSocket1;
     using TForm1::SetMatchPace;
     using TForm1::SetMatchPort;
+    using TForm1::SetMatchPorts;
 
 protected:
     void ShowMessage(const QString& text) override { messages << text; }

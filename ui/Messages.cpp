@@ -1,5 +1,7 @@
 #include "ui/Messages.h"
 
+#include <QStringList>
+
 #include "game/game.h"
 
 namespace messages {
@@ -75,14 +77,39 @@ QString Text(const reversi::net::MatchStatus& status) {
             return QStringLiteral("對戰開始，本機執%1").arg(SideName(reversi::EntryOf(status.ourSide)));
         case Status::Finished: return QStringLiteral("對戰結束");
         case Status::Aborted: return QStringLiteral("對戰中止：%1").arg(Text(status.fault));
-        case Status::NoHost: return QStringLiteral("請在「對方主機IP」輸入對方的位址");
-        case Status::CannotConnect:
-            return QStringLiteral("無法連線到 %1：%2")
-                .arg(status.host, status.error.isEmpty() ? QStringLiteral("連線逾時") : status.error);
+        case Status::NoHost: return Text(reversi::net::EndpointFault::NoHost);
+        case Status::CannotConnect: {
+            QStringList ports;
+            for (const std::uint16_t port : status.ports) ports << QString::number(port);
+            return QStringLiteral("無法連線到 %1：%2（試過連接埠 %3）")
+                .arg(status.host, status.error.isEmpty() ? QStringLiteral("連線逾時") : status.error,
+                     ports.join(QStringLiteral("、")));
+        }
         case Status::Busy: return QStringLiteral("已有對戰進行中，拒絕另一個連線");
         case Status::Stopped: return QStringLiteral("已停止連線");
+        case Status::Listening:
+            return QStringLiteral("本機在連接埠 %1 等待對方連線").arg(status.ports.empty() ? 0 : status.ports.front());
     }
     return {};
+}
+
+QString Text(reversi::net::EndpointFault fault) {
+    using reversi::net::EndpointFault;
+    switch (fault) {
+        case EndpointFault::None: return {};
+        case EndpointFault::NoHost: return QStringLiteral("請在「對方主機IP」輸入對方的位址");
+        case EndpointFault::BadPort: return QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
+        case EndpointFault::BadBrackets: return QStringLiteral("IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000");
+    }
+    return {};
+}
+
+QString Text(const reversi::net::SocketError& error) {
+    const QString system = QString::fromLocal8Bit(error.what());
+    if (error.RefusedPort() == 0) return system;
+    return system + QStringLiteral("\n沒有權限使用連接埠 %1，改用的連接埠 %2 也無法使用")
+                        .arg(error.RefusedPort())
+                        .arg(error.FailedPort());
 }
 
 }  // namespace messages

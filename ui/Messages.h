@@ -10,6 +10,8 @@
 #include "engine/record.h"
 #include "game/report.h"
 #include "net/Match.h"
+#include "net/ServerSocket.h"
+#include "net/endpoint.h"
 #include "net/protocol.h"
 
 namespace messages {
@@ -27,5 +29,8 @@ QString Text(const reversi::Notice& notice);
 QString Text(const reversi::RecordError& error);
 QString Text(reversi::net::Fault fault);
 QString Text(const reversi::net::MatchStatus& status);
+QString Text(reversi::net::EndpointFault fault);
+// The system's error, and why a second port was tried when one was.
+QString Text(const reversi::net::SocketError& error);
 
 }  // namespace messages

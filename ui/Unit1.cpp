@@ -260,19 +260,23 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::Button4Click() {
     try {
-        ServerSocket1->Open(matchPort_);
+        ServerSocket1->Open(matchPorts_);
     } catch (const reversi::net::SocketError& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-        return;
+        return ShowError(messages::Text(error));
     }
     if (ClientSocket1) ClientSocket1->Stop();
+    // Worth telling whenever it is not the port the match is known by.
+    if (ServerSocket1->Port() != reversi::net::MatchPort)
+        table_.ShowMatchStatus({.kind = reversi::net::MatchStatus::Listening, .ports = {ServerSocket1->Port()}});
     Show(game_.ServerListening());
 }
 
 void TForm1::Button5Click() {
     if (MatchOn()) return ShowStatus(messages::Text(reversi::Notice{reversi::Notice::Kind::MatchInProgress}));
+    const reversi::net::EndpointReading server = reversi::net::ReadEndpoint(Edit1->text().toStdString(), matchPorts_);
+    if (server.fault != reversi::net::EndpointFault::None) return ShowStatus(messages::Text(server.fault));
     ClientSocket1 = StartMatch();
-    ClientSocket1->Join(Edit1->text(), matchPort_);
+    ClientSocket1->Join(server.endpoint);
 }
 
 void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connection) {
@@ -281,8 +285,7 @@ void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connecti
     try {
         received = connection->ReceiveRaw(buffer, sizeof buffer);
     } catch (const reversi::net::SocketError& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-        return;
+        return ShowError(messages::Text(error));
     }
     Edit1->setText(QString::number(received));
     // One match at a time; a connection not taken is closed on return.

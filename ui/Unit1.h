@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/game.h"
 #include "net/Match.h"
@@ -107,7 +109,10 @@ private:
 
     // The match over the network: our listening socket, and the match we
     // play as a client or serve to a peer of the socket, while one is on.
-    void SetMatchPort(quint16 port) { matchPort_ = port; }
+    // The ports both match buttons use: the server listens on the first it
+    // is allowed to, a client tries them in turn at a bare host.
+    void SetMatchPort(quint16 port) { matchPorts_ = {port}; }
+    void SetMatchPorts(std::vector<std::uint16_t> ports) { matchPorts_ = std::move(ports); }
     // The pause before each of our moves, how long a silent peer is waited
     // for and how long reaching a server may take.
     void SetMatchPace(int moveDelayMs, int patienceMs,
@@ -127,7 +132,7 @@ private:
     reversi::net::ServerSocket* ServerSocket1;
     QPointer<reversi::net::Match> ClientSocket1;
     QPointer<reversi::net::Match> ServerMatch;
-    quint16 matchPort_ = reversi::net::MatchPort;
+    std::vector<std::uint16_t> matchPorts_{reversi::net::MatchPort, reversi::net::FallbackPort};
     int moveDelayMs_ = reversi::net::Match::DefaultMoveDelayMs;
     int patienceMs_ = reversi::net::Match::DefaultPatienceMs;
     int connectLimitMs_ = reversi::net::Match::DefaultConnectLimitMs;
