@@ -95,12 +95,10 @@ QString Text(const reversi::net::MatchStatus& status) {
 
 QString Text(reversi::net::EndpointFault fault) {
     using reversi::net::EndpointFault;
-    switch (fault) {
-        case EndpointFault::None: return {};
-        case EndpointFault::NoHost: return QStringLiteral("請在「對方主機IP」輸入對方的位址");
-        case EndpointFault::BadPort: return QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
-        case EndpointFault::BadBrackets: return QStringLiteral("IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000");
-    }
+    if (fault == EndpointFault::NoHost) return QStringLiteral("請在「對方主機IP」輸入對方的位址");
+    if (fault == EndpointFault::BadPort) return QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
+    if (fault == EndpointFault::BadBrackets)
+        return QStringLiteral("IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000");
     return {};
 }
 
