@@ -62,17 +62,17 @@ bool ValidSize(std::optional<int> size) {
 int SelfPlay(int size, int depth) {
     reversi::Engine engine;
     engine.NewGame(size);
-    char side = reversi::Black;
-    char verdict = reversi::GoesOn;
-    while (verdict == reversi::GoesOn) {
+    reversi::Side side = reversi::Side::Black;
+    reversi::Score score;
+    while (score.verdict == reversi::Verdict::GoesOn) {
         if (const auto move = engine.ComputerMove(side, depth))
-            std::printf("%c %d %d\n", side, move->x, move->y);
+            std::printf("%c %d %d\n", reversi::Stone(side), move->x, move->y);
         else
-            std::printf("%c pass\n", side);
+            std::printf("%c pass\n", reversi::Stone(side));
         side = reversi::Opponent(side);
-        verdict = engine.GameResult();
+        score = engine.GameResult();
     }
-    std::printf("result %c black %d white %d\n", verdict, engine.BlackCount(), engine.WhiteCount());
+    std::printf("result %c black %d white %d\n", static_cast<char>(score.verdict), score.black, score.white);
     return 0;
 }
 
@@ -124,20 +124,20 @@ int main(int argc, char** argv) {
         if (!depth || *depth < 0 || !ValidSize(size)) return Usage();
         reversi::Engine engine;
         engine.NewGame(*size);
-        std::printf("%llu\n", static_cast<unsigned long long>(reversi::Perft(engine, reversi::Black, *depth)));
+        std::printf("%llu\n", static_cast<unsigned long long>(reversi::Perft(engine, reversi::Side::Black, *depth)));
         return 0;
     }
     if (mode == "--solve") {
         if (argc != 2) return Usage();
         reversi::StrongPlayer player(256);
         return AnswerPositions(
-            false, [&](const reversi::Engine& position, char side) { return player.Solve(position, side); });
+            false, [&](const reversi::Engine& position, reversi::Side side) { return player.Solve(position, side); });
     }
     if (mode == "--play") {
         const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
         if (!ms || *ms < 1) return Usage();
         reversi::StrongPlayer player(256);
-        return AnswerPositions(true, [&](const reversi::Engine& position, char side) {
+        return AnswerPositions(true, [&](const reversi::Engine& position, reversi::Side side) {
             return player.Think(position, side, std::chrono::milliseconds(*ms));
         });
     }

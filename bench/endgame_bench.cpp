@@ -87,7 +87,7 @@ int SolveSix(int threads) {
     opening.NewGame(6);
     reversi::StrongPlayer player(4096, threads);
     const auto start = Clock::now();
-    const auto answer = player.Solve(opening, reversi::Black);
+    const auto answer = player.Solve(opening, reversi::Side::Black);
     const double taken = Since(start);
     std::printf("6x6 from the start: %s %s (known -4), %llu nodes, %.1f s, %.1f M nodes/s on %d threads\n",
                 reversi::SquareName(answer.square).c_str(), Signed(answer.score).c_str(),

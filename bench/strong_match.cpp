@@ -26,11 +26,11 @@ struct Tally {
 };
 
 // Plays one game; returns the strong side's final difference.
-int PlayGame(int size, int openingMoves, std::mt19937_64& dice, char strongSide, int ownDepth, int ms,
+int PlayGame(int size, int openingMoves, std::mt19937_64& dice, Side strongSide, int ownDepth, int ms,
              StrongPlayer& strong, double& slowest) {
     Engine e;
     e.NewGame(size);
-    char side = Black;
+    Side side = Side::Black;
     for (int i = 0; i < openingMoves; ++i) {
         std::vector<Square> legal;
         for (int x = 0; x < size; ++x)
@@ -41,7 +41,7 @@ int PlayGame(int size, int openingMoves, std::mt19937_64& dice, char strongSide,
         e.PlaceStone(side, s.x, s.y);
         side = Opponent(side);
     }
-    while (e.GameResult() == GoesOn) {
+    while (e.GameResult().verdict == Verdict::GoesOn) {
         if (side == strongSide) {
             const auto t0 = std::chrono::steady_clock::now();
             const auto answer = strong.Think(e, side, std::chrono::milliseconds(ms));
@@ -58,8 +58,9 @@ int PlayGame(int size, int openingMoves, std::mt19937_64& dice, char strongSide,
         }
         side = Opponent(side);
     }
-    const int diff = e.BlackCount() - e.WhiteCount();
-    return strongSide == Black ? diff : -diff;
+    const Score end = e.GameResult();
+    const int diff = end.black - end.white;
+    return strongSide == Side::Black ? diff : -diff;
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         for (int g = 0; g < games; ++g) {
             // The same opening twice, once for each colour.
             std::mt19937_64 dice(static_cast<unsigned>(size * 1000 + g / 2));
-            const char strongSide = g % 2 == 0 ? Black : White;
+            const Side strongSide = g % 2 == 0 ? Side::Black : Side::White;
             const int diff =
                 PlayGame(size, 2 + static_cast<int>(dice() % 5), dice, strongSide, g % 11, ms, strong, tally.slowest);
             (diff > 0 ? tally.won : diff < 0 ? tally.lost : tally.drawn)++;

@@ -57,7 +57,7 @@ std::variant<PositionLine, std::string> ReadPositionLine(std::string_view line) 
     const char toMove = side.size() == 1 ? Code(side[0]) : 0;
     if (toMove != Black && toMove != White)
         return "side to move '" + std::string(side) + "'; it must be X or B for black, O or W for white";
-    result.side = toMove;
+    result.side = toMove == Black ? Side::Black : Side::White;
     return result;
 }
 

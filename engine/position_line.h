@@ -17,7 +17,7 @@ namespace reversi {
 
 struct PositionLine {
     Engine position;
-    char side = Black;
+    Side side = Side::Black;
 };
 
 // The position, or why the line is not one (in English, for a developer's

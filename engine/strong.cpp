@@ -21,8 +21,8 @@ bool FastBuildRuns() {
 #endif
 }
 
-void CheckSide(char side) {
-    if (side != Black && side != White) throw std::invalid_argument("side must be 'B' or 'W'");
+void CheckSide(Side side) {
+    if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
 }
 
 }  // namespace
@@ -38,15 +38,21 @@ StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build)
 
 StrongPlayer::~StrongPlayer() = default;
 
-StrongAnswer StrongPlayer::Solve(const Engine& position, char side, const std::atomic<bool>* cancel) {
+StrongAnswer StrongPlayer::Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) {
     CheckSide(side);
     return search_->Solve(position, side, cancel);
 }
 
-StrongAnswer StrongPlayer::Think(const Engine& position, char side, std::chrono::milliseconds budget,
+StrongAnswer StrongPlayer::Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                                  const std::atomic<bool>* cancel) {
     CheckSide(side);
     return search_->Think(position, side, budget, cancel);
+}
+
+std::vector<StrongRating> StrongPlayer::RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+                                                  const std::atomic<bool>* cancel) {
+    CheckSide(side);
+    return search_->RateMoves(position, side, budget, cancel);
 }
 
 }  // namespace reversi

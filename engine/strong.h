@@ -3,7 +3,7 @@
 // exactly as it is).
 //
 //   reversi::StrongPlayer player;
-//   const auto answer = player.Think(engine, reversi::Black, std::chrono::milliseconds(1000));
+//   const auto answer = player.Think(engine, reversi::Side::Black, std::chrono::milliseconds(1000));
 //
 // Scores are from the view of the side to move, in stones of final
 // difference, empty squares going to the winner.
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "board.h"
 
@@ -38,6 +39,15 @@ struct StrongAnswer {
     bool complete = true;
 };
 
+// One move's score, from the view of the side that plays it.
+struct StrongRating {
+    Square square;
+    double score = 0;    // stones of final difference
+    bool exact = false;  // proven; otherwise the search's estimate
+    int depth = 0;       // plies searched; the empties when exact; 0 when not searched
+    friend bool operator==(const StrongRating&, const StrongRating&) = default;
+};
+
 class StrongPlayer {
 public:
     // Which build of the search to run: the fastest this processor can run,
@@ -54,14 +64,21 @@ public:
 
     // The best move for `side` and the exact final difference, however long
     // that takes, unless `cancel` is set first.  Throws
-    // std::invalid_argument for a side that is neither 'B' nor 'W', and
+    // std::invalid_argument for a side that is neither of the two, and
     // std::logic_error when no game has been set up.
-    StrongAnswer Solve(const Engine& position, char side, const std::atomic<bool>* cancel = nullptr);
+    StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel = nullptr);
 
     // The move to play within `budget`, sooner when the position is solved
     // or `cancel` is set.
-    StrongAnswer Think(const Engine& position, char side, std::chrono::milliseconds budget,
+    StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel = nullptr);
+
+    // Every legal move of `side` with its score, each searched on its own,
+    // in scan order (x outer, y inner): exact where the solver finished
+    // within `budget`, else the deepest estimate.  Empty when `side` has no
+    // move.  For showing the player what each square is worth.
+    std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+                                        const std::atomic<bool>* cancel = nullptr);
 
 private:
     std::unique_ptr<strong::Backend> search_;

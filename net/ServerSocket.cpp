@@ -22,8 +22,12 @@ std::string ErrorText(int code, const std::string& api) {
 }
 }  // namespace
 
-SocketError::SocketError(int code, std::string api)
-    : std::runtime_error(ErrorText(code, api)), code_(code), api_(std::move(api)) {}
+SocketError::SocketError(int code, std::string api, std::uint16_t refusedPort, std::uint16_t failedPort)
+    : std::runtime_error(ErrorText(code, api)),
+      code_(code),
+      api_(std::move(api)),
+      refusedPort_(refusedPort),
+      failedPort_(failedPort) {}
 
 ClientConnection::~ClientConnection() { Close(); }
 
@@ -128,6 +132,21 @@ void ServerSocket::Open(quint16 port) {
     port_ = LocalPort(fd);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ServerSocket::AcceptPending);
+}
+
+void ServerSocket::Open(std::span<const std::uint16_t> ports) {
+    if (ports.empty()) throw SocketError(EINVAL, "bind");
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        try {
+            Open(ports[i]);
+            return;
+        } catch (const SocketError& error) {
+            const bool refused = error.Code() == EACCES && error.Api() == "bind";
+            if (refused && i + 1 < ports.size()) continue;
+            if (i == 0) throw;
+            throw SocketError(error.Code(), error.Api(), ports[0], ports[i]);
+        }
+    }
 }
 
 void ServerSocket::AcceptPending() {

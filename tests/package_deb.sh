@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installing the game: `cmake --install` puts each file where Debian's policy
 # for games and a freedesktop desktop look for it, and the Debian package
-# that cpack makes from the build holds those and nothing else, with Depends
-# that cover every library the binary links and the font the Chinese texts
-# need.  Debian's own checkers must find nothing to say against it: lintian
-# on the package, appstreamcli on its metadata, desktop-file-validate on its
-# menu entry and man on its manual page.
+# holds those and nothing else, with Depends that cover every library the
+# binary links and the font the Chinese texts need.  The package is built as
+# Debian builds its games (scripts/deb.sh, in PACKAGE_BUILD_DIR): hardened
+# and stripped as dh_strip strips.  Debian's own checkers must find nothing
+# to say against it: lintian on the package, appstreamcli on its metadata,
+# desktop-file-validate on its menu entry and man on its manual page.
 # Works in a scratch folder of its own; needs no display and no root.
-#   package_deb.sh CMAKE CPACK BUILD_DIR
+#   package_deb.sh CMAKE CPACK BUILD_DIR PACKAGE_BUILD_DIR
 set -u
 cmake=$1
 cpack=$2
 build=$3
+package_build=$4
 . "$(dirname "$0")/lib.sh"
 
 # quiet OUTPUT_FILE: true when a checker wrote no error and no warning line.
@@ -52,9 +54,10 @@ else
   fail "cmake --install"; cat "$work/install.log"
 fi
 
-# ---- cpack -G DEB ----
-if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  echo "FAIL: cpack -G DEB"; cat "$work/cpack.log"; exit 1
+# ---- the package build ----
+if ! CMAKE=$cmake CPACK=$cpack bash "$(dirname "$0")/../scripts/deb.sh" "$package_build" "$work/out" \
+    >"$work/cpack.log" 2>&1; then
+  echo "FAIL: scripts/deb.sh"; cat "$work/cpack.log"; exit 1
 fi
 debs=("$work"/out/reversi_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -87,6 +90,20 @@ check "the binary is an ELF executable" bash -c "readelf -h '$binary' | grep -q 
 check "the binary carries no search path into the build tree" \
   bash -c "! readelf -d '$binary' | grep -q 'RPATH\|RUNPATH'"
 check "the binary is stripped" bash -c "! readelf -S '$binary' | grep -q '\.debug_info\|\.symtab'"
+sections=$(readelf -SW "$binary" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+check "the binary has no .comment and no .note section: $(tr '\n' ' ' <<<"$sections")" \
+  bash -c "! grep -qx -e '\.comment' -e '\.note' <<<'$sections'"
+check "the binary is position independent" bash -c "readelf -h '$binary' | grep -q 'Type:.*DYN'"
+check "the binary's relocations are read-only once loaded (relro)" bash -c "readelf -lW '$binary' | grep -q GNU_RELRO"
+check "the binary is bound at load time (bindnow)" bash -c "readelf -d '$binary' | grep -q 'BIND_NOW\|Flags:.* NOW'"
+# How every unit of ours was compiled, as the unstripped build recorded it.
+producers=$(readelf --debug-dump=info "$package_build/app/reversi" 2>/dev/null | grep 'DW_AT_producer.*GNU C++')
+check "the package build recorded how it compiled" test -n "$producers"
+hardening=(-fstack-protector-strong -fstack-clash-protection)
+[ "$(dpkg --print-architecture)" != amd64 ] || hardening+=(-fcf-protection)
+for flag in "${hardening[@]}"; do
+  check "every unit of the binary was compiled with $flag" bash -c "! grep -v -e '$flag' <<<'$producers'"
+done
 
 # ---- one version everywhere ----
 version=$(field Version)
@@ -181,11 +198,16 @@ check "appstreamcli prints no error or warning line" quiet "$work/appstream.log"
 check "the metadata's id is its file's name" grep -q "<id>$id</id>" "$usr/share/metainfo/$id.metainfo.xml"
 
 # lintian warns that it runs as root, which CI does; that line is no tag.
-echo "== lintian"
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+# Every tag is shown, the pedantic and informational ones too, each with its
+# explanation (--info); --display-info shows the informational ones, where
+# the hardening tags are.
+echo "== lintian --pedantic --display-info --info"
+lintian --pedantic --display-info --info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
 status=$?
 grep -v 'running with root privileges is not recommended' "$work/lintian.log"
 check "lintian reports no error and no warning" test $status -eq 0
 check "lintian prints no error or warning line" quiet "$work/lintian.log"
+check "lintian finds the binary hardened and stripped (no hardening-* or binary-has-unneeded-section tag)" \
+  bash -c "! grep -E '^[A-Z]: reversi[^:]*: (hardening-|binary-has-unneeded-section)' '$work/lintian.log'"
 
 finish

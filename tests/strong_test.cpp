@@ -30,17 +30,22 @@ template <int N>
 using Set = typename Geometry<N>::Set;
 
 template <int N>
-std::pair<Set<N>, Set<N>> Sides(const Engine& e, char side) {
+std::pair<Set<N>, Set<N>> Sides(const Engine& e, Side side) {
     Set<N> mine{}, theirs{};
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
-            if (e.Cell(x, y) == side) mine |= Geometry<N>::One(Geometry<N>::Square(x, y));
-            if (e.Cell(x, y) == Opponent(side)) theirs |= Geometry<N>::One(Geometry<N>::Square(x, y));
+            if (e.Cell(x, y) == Stone(side)) mine |= Geometry<N>::One(Geometry<N>::Square(x, y));
+            if (e.Cell(x, y) == Stone(Opponent(side))) theirs |= Geometry<N>::One(Geometry<N>::Square(x, y));
         }
     return {mine, theirs};
 }
 
-std::vector<Square> LegalSquares(const Engine& e, char side) {
+int Empties(const Engine& e) {
+    const Score s = e.GameResult();
+    return e.BoardSize() * e.BoardSize() - s.black - s.white;
+}
+
+std::vector<Square> LegalSquares(const Engine& e, Side side) {
     std::vector<Square> squares;
     for (int x = 0; x < e.BoardSize(); ++x)
         for (int y = 0; y < e.BoardSize(); ++y)
@@ -50,11 +55,11 @@ std::vector<Square> LegalSquares(const Engine& e, char side) {
 
 // A position of a random game of `size`, when at most `empties` squares are
 // left empty (or the game is over).
-Engine RandomPosition(int size, int empties, std::mt19937_64& dice, char& side) {
+Engine RandomPosition(int size, int empties, std::mt19937_64& dice, Side& side) {
     Engine e;
     e.NewGame(size);
-    side = Black;
-    while (e.GameResult() == GoesOn && e.TotalCells() - e.BlackCount() - e.WhiteCount() > empties) {
+    side = Side::Black;
+    while (e.GameResult().verdict == Verdict::GoesOn && Empties(e) > empties) {
         const auto legal = LegalSquares(e, side);
         if (!legal.empty()) {
             const Square s = legal[dice() % legal.size()];
@@ -73,19 +78,19 @@ void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
     for (int game = 0; game < 6; ++game) {
         Engine e;
         e.NewGame(N);
-        char side = Black;
-        while (e.GameResult() == GoesOn) {
+        Side side = Side::Black;
+        while (e.GameResult().verdict == Verdict::GoesOn) {
             const auto [mine, theirs] = Sides<N>(e, side);
             const auto moves = strong::LegalMoves<N>(mine, theirs);
             for (int y = 0; y < N; ++y)
                 for (int x = 0; x < N; ++x) {
                     const int s = Geometry<N>::Square(x, y);
-                    ASSERT_EQ(strong::Has(moves, s), e.IsLegalMove(side, x, y)) << side << " at " << x << "," << y;
+                    ASSERT_EQ(strong::Has(moves, s), e.IsLegalMove(side, x, y)) << Stone(side) << " at " << x << "," << y;
                     if (e.Cell(x, y) != Empty) continue;
                     Engine after = e;
                     after.PlaceStone(side, x, y);
                     const auto flips = strong::Flips<N>(mine, theirs, s);
-                    ASSERT_EQ(strong::Count(flips), e.CountFlips(side, x, y)) << side << " at " << x << "," << y;
+                    ASSERT_EQ(strong::Count(flips), e.CountFlips(side, x, y)) << Stone(side) << " at " << x << "," << y;
                     if (strong::Any(flips)) {
                         const auto [m2, t2] = Sides<N>(after, side);
                         ASSERT_TRUE(m2 == (mine | flips | Geometry<N>::One(s)) && t2 == (theirs ^ flips));
@@ -132,8 +137,8 @@ template <int N>
 void ExpectSamePerft(int depth) {
     Engine e;
     e.NewGame(N);
-    const auto [mine, theirs] = Sides<N>(e, Black);
-    EXPECT_EQ(BitboardPerft<N>(mine, theirs, depth), Perft(e, Black, depth)) << N << " by " << N;
+    const auto [mine, theirs] = Sides<N>(e, Side::Black);
+    EXPECT_EQ(BitboardPerft<N>(mine, theirs, depth), Perft(e, Side::Black, depth)) << N << " by " << N;
 }
 
 TEST(StrongBoard, PerftIsTheRulesPerft) {
@@ -144,15 +149,15 @@ TEST(StrongBoard, PerftIsTheRulesPerft) {
     ExpectSamePerft<20>(4);
     Engine e;
     e.NewGame(8);
-    const auto [mine, theirs] = Sides<8>(e, Black);
+    const auto [mine, theirs] = Sides<8>(e, Side::Black);
     EXPECT_EQ(BitboardPerft<8>(mine, theirs, 8), 390216u);  // the published figure
 }
 
 // Whether some way of going on, from `side` to move, turns a stone of
 // `stones`.
-bool CanTurn(const Engine& e, char side, const std::vector<Square>& stones, char owner, bool passed = false) {
+bool CanTurn(const Engine& e, Side side, const std::vector<Square>& stones, Side owner, bool passed = false) {
     for (const Square s : stones)
-        if (e.Cell(s.x, s.y) != owner) return true;
+        if (e.Cell(s.x, s.y) != Stone(owner)) return true;
     const auto legal = LegalSquares(e, side);
     if (legal.empty()) return !passed && CanTurn(e, Opponent(side), stones, owner, true);
     for (const Square m : legal) {
@@ -166,15 +171,15 @@ bool CanTurn(const Engine& e, char side, const std::vector<Square>& stones, char
 template <int N>
 void ExpectStableIsStable(std::mt19937_64& dice, int empties) {
     for (int trial = 0; trial < 30; ++trial) {
-        char side;
+        Side side;
         const Engine e = RandomPosition(N, empties, dice, side);
-        for (const char owner : {Black, White}) {
+        for (const Side owner : {Side::Black, Side::White}) {
             const auto [mine, theirs] = Sides<N>(e, owner);
             std::vector<Square> stable;
             strong::ForEach(strong::StableStones<N>(mine, theirs), [&](int s) {
                 stable.push_back({Geometry<N>::X(s), Geometry<N>::Y(s)});
             });
-            for (const Square s : stable) ASSERT_EQ(e.Cell(s.x, s.y), owner);
+            for (const Square s : stable) ASSERT_EQ(e.Cell(s.x, s.y), Stone(owner));
             EXPECT_FALSE(CanTurn(e, side, stable, owner)) << N << " by " << N << ", trial " << trial;
         }
     }
@@ -189,7 +194,7 @@ TEST(StrongBoard, StableStonesAreNeverTurned) {
     Engine e;
     e.NewGame(6);
     for (int x = 0; x < 6; ++x) e.SetCell(x, 0, x % 2 == 0 ? Black : White);
-    const auto [mine, theirs] = Sides<6>(e, Black);
+    const auto [mine, theirs] = Sides<6>(e, Side::Black);
     const auto stable = strong::StableStones<6>(mine, theirs);
     EXPECT_TRUE(strong::Has(stable, Geometry<6>::Square(0, 0)));
     EXPECT_TRUE(strong::Has(stable, Geometry<6>::Square(2, 0)));
@@ -197,14 +202,13 @@ TEST(StrongBoard, StableStonesAreNeverTurned) {
 }
 
 // The final difference with perfect play, by trying everything.
-int Minimax(const Engine& e, char side, bool passed = false) {
+int Minimax(const Engine& e, Side side, bool passed = false) {
     const auto legal = LegalSquares(e, side);
     if (legal.empty()) {
         if (passed) {
-            Engine end = e;
-            end.GameResult();
-            const int d = side == Black ? end.BlackCount() - end.WhiteCount() : end.WhiteCount() - end.BlackCount();
-            const int empties = e.TotalCells() - end.BlackCount() - end.WhiteCount();
+            const Score end = e.GameResult();
+            const int d = side == Side::Black ? end.black - end.white : end.white - end.black;
+            const int empties = Empties(e);
             return d > 0 ? d + empties : d < 0 ? d - empties : 0;
         }
         return -Minimax(e, Opponent(side), true);
@@ -223,7 +227,7 @@ TEST(StrongSolver, AgreesWithMinimaxOnEverySize) {
     StrongPlayer player(16, 2);
     for (const int size : {4, 5, 6, 7, 8, 9, 12, 20}) {
         for (int trial = 0; trial < 4; ++trial) {
-            char side;
+            Side side;
             const Engine e = RandomPosition(size, 4 + trial, dice, side);
             const auto answer = player.Solve(e, side);
             ASSERT_TRUE(answer.exact);
@@ -244,9 +248,9 @@ TEST(StrongSolver, SolvesTheSmallestBoardFromTheStart) {
     Engine e;
     e.NewGame(4);
     StrongPlayer player(16, 1);
-    const auto answer = player.Solve(e, Black);
+    const auto answer = player.Solve(e, Side::Black);
     EXPECT_EQ(answer.score, -10);  // white wins 11 to 3, two squares empty
-    EXPECT_EQ(Minimax(e, Black), -10);
+    EXPECT_EQ(Minimax(e, Side::Black), -10);
 }
 
 PositionLine Read(const std::string& line) {
@@ -308,9 +312,9 @@ TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
     for (const int size : {4, 8, 13, 20}) {
         Engine e;
         e.NewGame(size);
-        const auto answer = player.Think(e, Black, std::chrono::milliseconds(30));
+        const auto answer = player.Think(e, Side::Black, std::chrono::milliseconds(30));
         ASSERT_EQ(answer.kind, StrongAnswer::Kind::Move) << size;
-        EXPECT_TRUE(e.IsLegalMove(Black, answer.square.x, answer.square.y)) << size;
+        EXPECT_TRUE(e.IsLegalMove(Side::Black, answer.square.x, answer.square.y)) << size;
         EXPECT_EQ(answer.exact, size == 4) << size;
     }
     // Near the end, thinking is solving.
@@ -328,25 +332,26 @@ TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         cancel = true;
     });
-    const auto cut = player.Solve(opening, Black, &cancel);
+    const auto cut = player.Solve(opening, Side::Black, &cancel);
     canceller.join();
     EXPECT_FALSE(cut.complete);
     EXPECT_FALSE(cut.exact);
-    EXPECT_TRUE(opening.IsLegalMove(Black, cut.square.x, cut.square.y));
+    EXPECT_TRUE(opening.IsLegalMove(Side::Black, cut.square.x, cut.square.y));
 }
 
 TEST(StrongPlayer, RefusesASideThatIsNoColour) {
     Engine e;
     e.NewGame(8);
     StrongPlayer player(1);
-    EXPECT_THROW(player.Solve(e, Empty), std::invalid_argument);
-    EXPECT_THROW(player.Think(e, 'X', std::chrono::milliseconds(1)), std::invalid_argument);
+    EXPECT_THROW(player.Solve(e, static_cast<Side>(Empty)), std::invalid_argument);
+    EXPECT_THROW(player.Think(e, static_cast<Side>('X'), std::chrono::milliseconds(1)), std::invalid_argument);
+    EXPECT_THROW(player.RateMoves(e, static_cast<Side>('W' + 1), std::chrono::milliseconds(1)), std::invalid_argument);
 }
 
 TEST(PositionLine, ReadsEveryNotationAndNamesWhatIsWrong) {
     const auto p = Read(" x.o.-B--WOXxOw-- w\r");
     EXPECT_EQ(p.position.BoardSize(), 4);
-    EXPECT_EQ(p.side, White);
+    EXPECT_EQ(p.side, Side::White);
     EXPECT_EQ(p.position.Cell(0, 0), Black);
     EXPECT_EQ(p.position.Cell(2, 0), White);
     EXPECT_EQ(p.position.Cell(1, 1), Black);  // square 6, "B"

@@ -14,12 +14,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "engine/record.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "ui/Captions.h"
 #include "ui/SpinEdit.h"
 #include "tests/test_form.h"
 #include "ui/Unit1.h"
@@ -45,6 +47,8 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
     ASSERT_TRUE(form.ServerSocket1->Active()) << form.errors.join("\n").toStdString();
     EXPECT_EQ(form.windowTitle(), ServerReady);
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("白"));
+    // Not the match's own port: the status line tells which.
+    EXPECT_EQ(form.Label5->text(), QStringLiteral("本機在連接埠 %1 等待對方連線").arg(form.ServerSocket1->Port()));
 
     struct Case {
         const char* name;
@@ -60,7 +64,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
         if (c.closes) peer.abort();
         ASSERT_TRUE(SpinUntil([&] { return !form.Edit1->text().isEmpty(); }));
         EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.shows));
-        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        if (form.ServerMatch) form.ServerMatch->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 
@@ -93,6 +97,25 @@ TEST(WindowServer, APortInUseShowsTheSocketErrorAndChangesNothing) {
     EXPECT_EQ(form.windowTitle(), ServerReady);
 }
 
+// Only a port the server may not use for lack of privilege sends it to the
+// next; a port in use is reported as it always was, with no second try.
+TEST(WindowServer, APortInUseIsNoReasonToTryTheFallbackPort) {
+    net::ServerSocket other;
+    other.Open(0);
+    net::ServerSocket closed;
+    closed.Open(0);
+    const quint16 fallback = closed.Port();
+    closed.Close();
+    reversi::testing::TestForm form(RealClock);
+    form.SetMatchPorts({other.Port(), fallback});
+    form.Button4Click();
+    EXPECT_FALSE(form.ServerSocket1->Active());
+    ASSERT_EQ(form.errors.size(), 1);
+    EXPECT_EQ(form.errors[0], QStringLiteral("Windows socket error: %1 (%2), on API 'bind'")
+                                  .arg(QString::fromLocal8Bit(std::strerror(EADDRINUSE)))
+                                  .arg(EADDRINUSE));
+}
+
 // Two windows, each with its own depth, play a whole game by themselves; a
 // stranger that calls while they play is turned away without harm.
 TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
@@ -123,11 +146,10 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
     EXPECT_EQ(server.windowTitle(), client.windowTitle());
-    Engine counted = alone;
-    const char verdict = counted.GameResult();
-    EXPECT_EQ(server.windowTitle(), server.ResultCaption(verdict));
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    const Score score = alone.GameResult();
+    EXPECT_EQ(server.windowTitle(), captions::Result(score.verdict, score.black, score.white));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
     EXPECT_TRUE(server.Button1->isEnabled());
     EXPECT_TRUE(client.Button5->isEnabled());
     EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
@@ -149,13 +171,13 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
     struct Case {
         const char* name;
         QByteArray sends;
-        net::Fault fault;
+        const char* reason;
     };
-    const QByteArray hello = Ints({net::Magic, net::Version});
+    const QByteArray hello = AsQt(Ints({net::Magic, net::Version}));
     const Case cases[] = {
-        {"garbage", QByteArray(64, '\xff'), net::Fault::BadGreeting},
-        {"square off the board", hello + Ints({6, 0}), net::Fault::OffBoard},
-        {"pass with a move", hello + Ints({-1, -1}), net::Fault::FalsePass},
+        {"garbage", QByteArray(64, '\xff'), "對方不是黑白棋對戰程式"},
+        {"square off the board", hello + AsQt(Ints({6, 0})), "對方的棋步在盤面外"},
+        {"pass with a move", hello + AsQt(Ints({-1, -1})), "對方有棋可下卻 PASS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +194,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         EXPECT_TRUE(form.messages.isEmpty());
         peer.write(c.sends);
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
-        EXPECT_EQ(form.Label5->text(), net::status::Aborted(QString::fromStdString(net::Describe(c.fault))));
+        EXPECT_EQ(form.Label5->text(), QStringLiteral("對戰中止：") + QString::fromUtf8(c.reason));
         EXPECT_EQ(form.Engine().Cells(), opening.Cells());
         EXPECT_TRUE(form.Button1->isEnabled());
         EXPECT_TRUE(form.errors.isEmpty());
@@ -184,7 +206,7 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     reversi::testing::TestForm form(RealClock);
     form.Edit1->clear();
     form.Button5Click();
-    EXPECT_EQ(form.Label5->text(), net::status::NoHost());
+    EXPECT_EQ(form.Label5->text(), QStringLiteral("請在「對方主機IP」輸入對方的位址"));
     EXPECT_FALSE(form.MatchOn());
     EXPECT_TRUE(form.Button1->isEnabled());
 
@@ -200,6 +222,82 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
+// What the host box may name: a bare host is tried at each of the match's
+// ports while it refuses, a host with a port at that port alone.
+TEST(WindowMatch, AClientFindsTheServerAtThePortsTheHostBoxNames) {
+    reversi::testing::TestForm server(RealClock);
+    server.Button4Click();
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    const QString port = QString::number(server.ServerSocket1->Port());
+    net::ServerSocket closed;
+    closed.Open(0);
+    const quint16 refused = closed.Port();
+    closed.Close();
+
+    struct Case {
+        QString typed;
+        bool needsIPv6;
+    };
+    const Case cases[] = {
+        {QStringLiteral("127.0.0.1"), false},  // refused at the first port, found at the fallback
+        {QStringLiteral("  localhost "), false}, {QStringLiteral("127.0.0.1:") + port, false},
+        {QStringLiteral("[::1]:") + port, true}, {QStringLiteral("::1"), true},
+    };
+    const bool ipv6 = HasIPv6Loopback();
+    for (const Case& c : cases) {
+        if (c.needsIPv6 && !ipv6) continue;
+        SCOPED_TRACE(c.typed.toStdString());
+        reversi::testing::TestForm client(RealClock);
+        client.SetMatchPorts({refused, server.ServerSocket1->Port()});
+        client.Edit1->setText(c.typed);
+        client.Button5Click();
+        const auto started = [&] { return client.Label5->text().startsWith(QStringLiteral("對戰開始，本機執")); };
+        ASSERT_TRUE(SpinUntil([&] { return started() || !client.MatchOn(); }));
+        EXPECT_TRUE(started()) << client.Label5->text().toStdString();
+        if (client.ClientSocket1) client.ClientSocket1->Stop();
+        ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
+    }
+}
+
+TEST(WindowMatch, AClientNamesThePortsItTriedOrTheFaultInThePortTyped) {
+    // Three ports nobody listens on, found free at once so that they differ.
+    std::vector<std::uint16_t> refused;
+    {
+        net::ServerSocket closed[3];
+        for (net::ServerSocket& socket : closed) {
+            socket.Open(0);
+            refused.push_back(socket.Port());
+        }
+    }
+    reversi::testing::TestForm form(RealClock);
+    form.SetMatchPorts({refused[0], refused[1]});
+    struct Case {
+        QString typed;
+        QString shows;
+    };
+    const QString host = QStringLiteral("127.0.0.1");
+    const QString badPort = QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
+    const Case cases[] = {
+        {host, QStringLiteral("無法連線到 127.0.0.1：Connection refused（試過連接埠 %1、%2）")
+                   .arg(refused[0])
+                   .arg(refused[1])},
+        {host + QStringLiteral(":%1").arg(refused[2]),
+         QStringLiteral("無法連線到 127.0.0.1：Connection refused（試過連接埠 %1）").arg(refused[2])},
+        {host + QStringLiteral(":0"), badPort},
+        {host + QStringLiteral(":65536"), badPort},
+        {host + QStringLiteral(":"), badPort},
+        {QStringLiteral("[::1"), QStringLiteral("IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        form.Edit1->setText(c.typed);
+        form.Button5Click();
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+        EXPECT_EQ(form.Label5->text(), c.shows);
+        EXPECT_TRUE(form.Button5->isEnabled());
+    }
+}
+
 TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     if (!HasIPv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
     reversi::testing::TestForm server(RealClock), client(RealClock);
@@ -211,8 +309,8 @@ TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     client.Edit1->setText(QStringLiteral("::1"));
     client.Button5Click();
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
     const Engine alone = SelfPlay(6, 3, 1);
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
@@ -231,7 +329,8 @@ TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
     EXPECT_TRUE(form.MatchOn()) << "the click waited for the attempt to end";
     // Well before the limit a player gets by default.
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
-    EXPECT_EQ(form.Label5->text(), net::status::CannotConnect(QStringLiteral("127.0.0.1"), net::status::TimedOut()));
+    EXPECT_EQ(form.Label5->text(),
+              QStringLiteral("無法連線到 127.0.0.1：連線逾時（試過連接埠 %1）").arg(server.Port()));
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
@@ -277,8 +376,8 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);
-        if (form.ClientSocket1) form.ClientSocket1->Stop(QString());
-        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        if (form.ClientSocket1) form.ClientSocket1->Stop();
+        if (form.ServerMatch) form.ServerMatch->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 }

@@ -2,6 +2,8 @@
 // bitboards of its size, and the answer turned back into squares.
 #include "backend.h"
 
+#include <algorithm>
+
 #include "../position.h"
 #include "player.h"
 
@@ -14,15 +16,15 @@ template <int N>
 using Set = typename Geometry<N>::Set;
 
 template <int N>
-std::pair<Set<N>, Set<N>> Read(const Engine& position, char side) {
+std::pair<Set<N>, Set<N>> Read(const Engine& position, Side side) {
     using G = Geometry<N>;
     Set<N> mine{}, theirs{};
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             const char cell = position.Cell(x, y);
-            if (cell == side)
+            if (cell == Stone(side))
                 mine |= G::One(G::Square(x, y));
-            else if (cell == Opponent(side))
+            else if (cell == Stone(Opponent(side)))
                 theirs |= G::One(G::Square(x, y));
         }
     return {mine, theirs};
@@ -47,7 +49,7 @@ class Search final : public Backend {
 public:
     Search(std::size_t tableMegabytes, int threads) : table_(tableMegabytes) { table_.SetThreads(threads); }
 
-    StrongAnswer Solve(const Engine& position, char side, const std::atomic<bool>* cancel) override {
+    StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) override {
         table_.NextAge();
         const Limit limit(Limit::Clock::time_point::max(), cancel);
         return detail::WithSize(position.BoardSize(), [&](auto n) {
@@ -56,13 +58,31 @@ public:
         });
     }
 
-    StrongAnswer Think(const Engine& position, char side, std::chrono::milliseconds budget,
+    StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel) override {
         table_.NextAge();
         const Limit limit(Limit::Clock::now() + budget, cancel);
         return detail::WithSize(position.BoardSize(), [&](auto n) {
             const auto [mine, theirs] = Read<n>(position, side);
             return Answer<n>(Player<n>(table_).Think(mine, theirs, budget, limit));
+        });
+    }
+
+    std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+                                        const std::atomic<bool>* cancel) override {
+        table_.NextAge();
+        const Limit limit(Limit::Clock::now() + budget, cancel);
+        return detail::WithSize(position.BoardSize(), [&](auto n) {
+            const auto [mine, theirs] = Read<n>(position, side);
+            std::vector<StrongRating> rated;
+            for (const auto& r : Player<n>(table_).RateMoves(mine, theirs, budget, limit).moves)
+                rated.push_back({{Geometry<n>::X(r.square), Geometry<n>::Y(r.square)},
+                                 r.exact ? r.score : static_cast<double>(r.score) / ScorePerDisc, r.exact, r.depth});
+            // Scan order: x outer, y inner.
+            std::sort(rated.begin(), rated.end(), [](const StrongRating& a, const StrongRating& b) {
+                return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;
+            });
+            return rated;
         });
     }
 

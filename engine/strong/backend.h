@@ -19,9 +19,11 @@ inline namespace REVERSI_STRONG_ISA {}
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual StrongAnswer Solve(const Engine& position, char side, const std::atomic<bool>* cancel) = 0;
-    virtual StrongAnswer Think(const Engine& position, char side, std::chrono::milliseconds budget,
+    virtual StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) = 0;
+    virtual StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                                const std::atomic<bool>* cancel) = 0;
+    virtual std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+                                                const std::atomic<bool>* cancel) = 0;
 };
 
 namespace portable {

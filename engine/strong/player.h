@@ -34,6 +34,7 @@ class Player {
 public:
     using G = Geometry<N>;
     using Set = typename G::Set;
+    using Child = typename Endgame<N>::Child;
 
     explicit Player(Table& table) : table_(table) {}
 
@@ -75,6 +76,82 @@ public:
         return choice;
     }
 
+    // Every move of the side to move with a score of its own, each searched
+    // with an open window: exact (in stones) where the solver finished
+    // within `budget`, else the deepest estimate (in points).  In the order
+    // of the squares' numbers; empty when the side to move has no move.
+    struct Rated {
+        int square;
+        int score;
+        bool exact;
+        int depth;
+    };
+    struct Ratings {
+        std::vector<Rated> moves;
+        std::uint64_t nodes = 0;
+    };
+    Ratings RateMoves(const Set& mine, const Set& theirs, std::chrono::milliseconds budget, const Limit& limit) {
+        std::vector<Child> children;
+        const Set moves = LegalMoves<N>(mine, theirs);
+        ForEach(moves, [&](int s) {
+            const Set flips = Flips<N>(mine, theirs, s);
+            children.push_back({s, theirs ^ flips, mine | flips | G::One(s), 0});
+        });
+        Ratings ratings;
+        if (children.empty()) return ratings;
+        for (const Child& c : children) ratings.moves.push_back({c.square, 0, false, 0});
+
+        const auto start = Limit::Clock::now();
+        const int empties = Endgame<N>::Empties(mine, theirs);
+        // Each move is solved on its own, so the reach is a little shorter.
+        const bool solvable = empties <= ExactReach(budget) - 1;
+        const Limit searchLimit(std::min(solvable ? start + budget / 6 : start + budget, limit.Deadline()), nullptr);
+        Ratings estimates = OnEveryThread(searchLimit, [&](const Limit& l) {
+            Ratings found{ratings.moves, 0};
+            Midgame<N> search(table_, l);
+            for (int depth = 1; depth < empties; ++depth) {
+                std::vector<Rated> ply = found.moves;
+                for (std::size_t i = 0; i < children.size(); ++i) {
+                    ply[i].score = -search.Search(children[i].mine, children[i].theirs, -PointsInfinity,
+                                                  PointsInfinity, depth - 1);
+                    ply[i].depth = depth;
+                    if (search.Aborted() || limit.Reached()) break;
+                }
+                if (search.Aborted() || limit.Reached()) break;
+                found.moves = ply;
+                if (start + (Limit::Clock::now() - start) * 4 > l.Deadline()) break;
+            }
+            found.nodes = search.Nodes();
+            return found;
+        });
+        ratings = estimates;
+        if (!solvable) return ratings;
+
+        // The most promising first: they are the ones worth knowing.
+        std::vector<std::size_t> order(children.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return ratings.moves[a].score > ratings.moves[b].score;
+        });
+        for (const std::size_t i : order) {
+            if (limit.Reached()) break;
+            struct Solved {
+                int score;
+                bool done;
+                std::uint64_t nodes;
+            };
+            const Solved solved = OnEveryThread(limit, [&](const Limit& l) {
+                Endgame<N> solver(table_, l);
+                const int score = -solver.Solve(children[i].mine, children[i].theirs, -Infinity, Infinity);
+                return Solved{score, !solver.Aborted(), solver.Nodes()};
+            });
+            ratings.nodes += solved.nodes;
+            if (!solved.done) break;
+            ratings.moves[i] = {children[i].square, solved.score, true, empties};
+        }
+        return ratings;
+    }
+
     // How many empties a solve of `budget` usually finishes: each empty
     // square makes it about three times longer.
     static int ExactReach(std::chrono::milliseconds budget) {
@@ -97,7 +174,7 @@ private:
     // learn through it; the calling thread's answer is the one returned, and
     // the others stop when it has it.
     template <class Work>
-    Choice OnEveryThread(const Limit& limit, Work&& work) {
+    auto OnEveryThread(const Limit& limit, Work&& work) {
         const int helpers = table_.Threads() - 1;
         if (helpers <= 0) return work(limit);
         std::atomic<bool> done{false};
@@ -106,11 +183,11 @@ private:
         std::vector<std::thread> threads;
         for (int t = 0; t < helpers; ++t)
             threads.emplace_back([&, t] { nodes[static_cast<std::size_t>(t)] = work(helperLimit).nodes; });
-        Choice choice = work(limit);
+        auto result = work(limit);
         done.store(true, std::memory_order_relaxed);
         for (auto& thread : threads) thread.join();
-        for (const auto n : nodes) choice.nodes += n;
-        return choice;
+        for (const auto n : nodes) result.nodes += n;
+        return result;
     }
 
     // The root of the exact solve.
