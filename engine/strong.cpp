@@ -21,38 +21,34 @@ bool FastBuildRuns() {
 #endif
 }
 
-void CheckSide(Side side) {
-    if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
-}
-
 }  // namespace
 
 StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
     const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
     threads = threads > 0 ? threads : cores;
-    if (build == Build::Fastest && FastBuildRuns())
-        search_ = strong::fast::MakeBackend(tableMegabytes, threads);
-    else
-        search_ = strong::portable::MakeBackend(tableMegabytes, threads);
+    portable_ = strong::portable::MakeBackend(tableMegabytes, threads);
+    if (build == Build::Fastest && FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
+}
+
+strong::Backend& StrongPlayer::For(const Engine& position, Side side) {
+    if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
+    return fast_ && fast_->Plays(position.BoardSize()) ? *fast_ : *portable_;
 }
 
 StrongPlayer::~StrongPlayer() = default;
 
 StrongAnswer StrongPlayer::Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) {
-    CheckSide(side);
-    return search_->Solve(position, side, cancel);
+    return For(position, side).Solve(position, side, cancel);
 }
 
 StrongAnswer StrongPlayer::Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                                  const std::atomic<bool>* cancel) {
-    CheckSide(side);
-    return search_->Think(position, side, budget, cancel);
+    return For(position, side).Think(position, side, budget, cancel);
 }
 
 std::vector<StrongRating> StrongPlayer::RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
                                                   const std::atomic<bool>* cancel) {
-    CheckSide(side);
-    return search_->RateMoves(position, side, budget, cancel);
+    return For(position, side).RateMoves(position, side, budget, cancel);
 }
 
 }  // namespace reversi

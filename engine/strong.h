@@ -81,7 +81,14 @@ public:
                                         const std::atomic<bool>* cancel = nullptr);
 
 private:
-    std::unique_ptr<strong::Backend> search_;
+    // The build of the search for this position; throws for a side that is
+    // neither of the two.
+    strong::Backend& For(const Engine& position, Side side);
+
+    // The search that plays every size, and the faster one for small boards
+    // where the processor runs it.
+    std::unique_ptr<strong::Backend> portable_;
+    std::unique_ptr<strong::Backend> fast_;
 };
 
 }  // namespace reversi

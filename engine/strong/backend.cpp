@@ -3,9 +3,18 @@
 #include "backend.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
 
-#include "../position.h"
 #include "player.h"
+
+// The largest board this build plays: every size for the build that runs
+// anywhere, the small boards, where the exact solver's speed tells, for
+// the fast one.  Compiling every size takes long.
+#ifndef REVERSI_STRONG_LARGEST
+#define REVERSI_STRONG_LARGEST 20
+#endif
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -14,6 +23,16 @@ namespace {
 
 template <int N>
 using Set = typename Geometry<N>::Set;
+
+// Calls f with the board's side as a compile-time constant.
+template <int N = MinBoardSize, class F>
+auto WithSize(int n, F&& f) -> decltype(f(std::integral_constant<int, MinBoardSize>{})) {
+    if (n == N) return f(std::integral_constant<int, N>{});
+    if constexpr (N < REVERSI_STRONG_LARGEST)
+        return WithSize<N + 1>(n, f);
+    else
+        throw std::logic_error("no game of a size this build plays has been set up");
+}
 
 template <int N>
 std::pair<Set<N>, Set<N>> Read(const Engine& position, Side side) {
@@ -47,37 +66,41 @@ StrongAnswer Answer(const Choice& choice) {
 
 class Search final : public Backend {
 public:
-    Search(std::size_t tableMegabytes, int threads) : table_(tableMegabytes) { table_.SetThreads(threads); }
+    Search(std::size_t tableMegabytes, int threads) : tableMegabytes_(tableMegabytes), threads_(threads) {}
+
+    bool Plays(int size) const override { return size >= MinBoardSize && size <= REVERSI_STRONG_LARGEST; }
 
     StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) override {
-        table_.NextAge();
+        Table& table = Ready();
         const Limit limit(Limit::Clock::time_point::max(), cancel);
-        return detail::WithSize(position.BoardSize(), [&](auto n) {
+        return WithSize(position.BoardSize(), [&](auto n) {
             const auto [mine, theirs] = Read<n>(position, side);
-            return Answer<n>(Player<n>(table_).Solve(mine, theirs, limit));
+            return Answer<n>(Player<n>(table).Solve(mine, theirs, limit));
         });
     }
 
     StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel) override {
-        table_.NextAge();
+        Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return detail::WithSize(position.BoardSize(), [&](auto n) {
+        return WithSize(position.BoardSize(), [&](auto n) {
             const auto [mine, theirs] = Read<n>(position, side);
-            return Answer<n>(Player<n>(table_).Think(mine, theirs, budget, limit));
+            return Answer<n>(Player<n>(table).Think(mine, theirs, budget, limit));
         });
     }
 
     std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel) override {
-        table_.NextAge();
+        Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return detail::WithSize(position.BoardSize(), [&](auto n) {
+        return WithSize(position.BoardSize(), [&](auto n) {
             const auto [mine, theirs] = Read<n>(position, side);
             std::vector<StrongRating> rated;
-            for (const auto& r : Player<n>(table_).RateMoves(mine, theirs, budget, limit).moves)
+            for (const auto& r : Player<n>(table).RateMoves(mine, theirs, budget, limit).moves)
                 rated.push_back({{Geometry<n>::X(r.square), Geometry<n>::Y(r.square)},
-                                 r.exact ? r.score : static_cast<double>(r.score) / ScorePerDisc, r.exact, r.depth});
+                                 r.exact ? r.score : static_cast<double>(r.score) / ScorePerDisc,
+                                 r.exact,
+                                 r.depth});
             // Scan order: x outer, y inner.
             std::sort(rated.begin(), rated.end(), [](const StrongRating& a, const StrongRating& b) {
                 return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;
@@ -87,7 +110,20 @@ public:
     }
 
 private:
-    Table table_;
+    // The table is made at the first question: a player of large boards
+    // never asks the fast build, and needs no table there.
+    Table& Ready() {
+        if (!table_) {
+            table_.emplace(tableMegabytes_);
+            table_->SetThreads(threads_);
+        }
+        table_->NextAge();
+        return *table_;
+    }
+
+    std::size_t tableMegabytes_;
+    int threads_;
+    std::optional<Table> table_;
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ inline namespace REVERSI_STRONG_ISA {}
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Whether it plays boards of `size`.
+    virtual bool Plays(int size) const = 0;
     virtual StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) = 0;
     virtual StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
                                const std::atomic<bool>* cancel) = 0;

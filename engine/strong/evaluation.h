@@ -69,7 +69,7 @@ struct CornerMasks {
 
 // The estimate, in points, from the side with `mine`'s view.
 template <int N, class Set>
-int Evaluate(const Set& mine, const Set& theirs) {
+[[gnu::noinline]] int Evaluate(const Set& mine, const Set& theirs) {
     using G = Geometry<N>;
     const EvalWeights& w = Weights();
     const Set empty = G::Full & ~(mine | theirs);

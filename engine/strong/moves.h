@@ -53,9 +53,11 @@ constexpr Set MovesAlong(const Set& mine, const Set& theirs, const Set& empty) {
     return Shift<D>(Fill<N, D>(mine, run) & run) & empty;
 }
 
-// Every square where the side with `mine` may play.
+// Every square where the side with `mine` may play.  Not inlined: the
+// search calls it from many places, on every board size, and inlining it
+// everywhere makes the code far larger (and slower to compile) for no gain.
 template <int N, class Set>
-constexpr Set LegalMoves(const Set& mine, const Set& theirs) {
+[[gnu::noinline]] Set LegalMoves(const Set& mine, const Set& theirs) {
     const Set empty = Geometry<N>::Full & ~(mine | theirs);
     return MovesAlong<N, 1>(mine, theirs, empty) | MovesAlong<N, -1>(mine, theirs, empty) |
            MovesAlong<N, N>(mine, theirs, empty) | MovesAlong<N, -N>(mine, theirs, empty) |
@@ -109,19 +111,24 @@ inline Word FlipsOnWord(Word mine, Word theirs, int square) {
     return flips;
 }
 
+template <int N, class Set>
+[[gnu::noinline]] Set FlipsOnWords(const Set& mine, const Set& theirs, int square) {
+    const Set move = Geometry<N>::One(square);
+    return FlipsAlong<N, 1>(mine, theirs, move) | FlipsAlong<N, -1>(mine, theirs, move) |
+           FlipsAlong<N, N>(mine, theirs, move) | FlipsAlong<N, -N>(mine, theirs, move) |
+           FlipsAlong<N, N + 1>(mine, theirs, move) | FlipsAlong<N, -(N + 1)>(mine, theirs, move) |
+           FlipsAlong<N, N - 1>(mine, theirs, move) | FlipsAlong<N, -(N - 1)>(mine, theirs, move);
+}
+
 // The opponent's stones that a move of `mine` on `square` turns; none when
-// the move is not legal.
+// the move is not legal.  On one word this is the solver's innermost work,
+// and inlined.
 template <int N, class Set>
 inline Set Flips(const Set& mine, const Set& theirs, int square) {
-    if constexpr (std::is_same_v<Set, Word>) {
+    if constexpr (std::is_same_v<Set, Word>)
         return FlipsOnWord<N>(mine, theirs, square);
-    } else {
-        const Set move = Geometry<N>::One(square);
-        return FlipsAlong<N, 1>(mine, theirs, move) | FlipsAlong<N, -1>(mine, theirs, move) |
-               FlipsAlong<N, N>(mine, theirs, move) | FlipsAlong<N, -N>(mine, theirs, move) |
-               FlipsAlong<N, N + 1>(mine, theirs, move) | FlipsAlong<N, -(N + 1)>(mine, theirs, move) |
-               FlipsAlong<N, N - 1>(mine, theirs, move) | FlipsAlong<N, -(N - 1)>(mine, theirs, move);
-    }
+    else
+        return FlipsOnWords<N>(mine, theirs, square);
 }
 
 // The position after the side with `mine` plays `square`, turning `flips`;

@@ -112,8 +112,8 @@ public:
             for (int depth = 1; depth < empties; ++depth) {
                 std::vector<Rated> ply = found.moves;
                 for (std::size_t i = 0; i < children.size(); ++i) {
-                    ply[i].score = -search.Search(children[i].mine, children[i].theirs, -PointsInfinity,
-                                                  PointsInfinity, depth - 1);
+                    ply[i].score = -search.Search(children[i].mine, children[i].theirs, -PointsInfinity, PointsInfinity,
+                                                  depth - 1);
                     ply[i].depth = depth;
                     if (search.Aborted() || limit.Reached()) break;
                 }
@@ -130,9 +130,8 @@ public:
         // The most promising first: they are the ones worth knowing.
         std::vector<std::size_t> order(children.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return ratings.moves[a].score > ratings.moves[b].score;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return ratings.moves[a].score > ratings.moves[b].score; });
         for (const std::size_t i : order) {
             if (limit.Reached()) break;
             struct Solved {

@@ -54,7 +54,7 @@ constexpr Set FullAlong(const Set& empty) {
 
 // A subset of the stones of `mine` that can never be turned.
 template <int N, class Set>
-Set StableStones(const Set& mine, const Set& theirs) {
+[[gnu::noinline]] Set StableStones(const Set& mine, const Set& theirs) {
     using M = LineMasks<N, Set>;
     const Set empty = Geometry<N>::Full & ~(mine | theirs);
     const Set row = FullAlong<N, 1>(empty) | M::FirstColumn | M::LastColumn;
