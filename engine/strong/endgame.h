@@ -48,6 +48,7 @@ public:
     static inline int EvalOrderEmpties = 12;
     static inline int EvalOrderWeight = 1;
     static inline int PotentialWeight = 8;
+    static inline int CornerWeight = 64;
 
     Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
 
@@ -58,7 +59,7 @@ public:
     // The exact score when it lies strictly inside (alpha, beta); otherwise
     // a bound on the same side of the window (fail-soft).
     int Solve(const Set& mine, const Set& theirs, int alpha, int beta) {
-        return Deep(mine, theirs, alpha, beta, Empties(mine, theirs), false);
+        return Deep(mine, theirs, LegalMoves<N>(mine, theirs), alpha, beta, Empties(mine, theirs), false);
     }
 
     static int Empties(const Set& mine, const Set& theirs) { return G::Cells - Count(mine | theirs); }
@@ -75,6 +76,7 @@ public:
         Set mine;  // of the side to move there: the opponent's
         Set theirs;
         int order;
+        Set replies;  // the legal moves there
     };
 
     // The moves of the side to move, in the order the solver tries them:
@@ -84,12 +86,14 @@ public:
         int n = 0;
         ForEach(moves, [&](int square) {
             const Set flips = Flips<N>(mine, theirs, square);
-            Child c{square, theirs ^ flips, mine | flips | G::One(square), 0};
-            const Set replies = LegalMoves<N>(c.mine, c.theirs);
+            Child c{square, theirs ^ flips, mine | flips | G::One(square), 0, {}};
+            c.replies = LegalMoves<N>(c.mine, c.theirs);
+            const Set& replies = c.replies;
             const Set empty = G::Full & ~(c.mine | c.theirs);
             c.order = square == first ? -(1 << 20)
                                       : (Count(replies) + Count(replies & G::Corners)) * MobilityWeight +
-                                            Count(Around<N>(c.theirs) & empty) * PotentialWeight;
+                                            Count(Around<N>(c.theirs) & empty) * PotentialWeight -
+                                            (Any(G::One(square) & G::Corners) ? CornerWeight : 0);
             out[n++] = c;
         });
         std::sort(out, out + n, [](const Child& a, const Child& b) { return a.order < b.order; });
@@ -99,7 +103,9 @@ public:
 private:
     // Positions with more empties than ShallowEmpties: the table, ordered
     // moves, a null window for all but the first.
-    int Deep(const Set& mine, const Set& theirs, int alpha, int beta, int empties, bool passed) {
+    // `moves` are the legal moves of the side to move, which the caller has
+    // found already.
+    int Deep(const Set& mine, const Set& theirs, const Set& moves, int alpha, int beta, int empties, bool passed) {
         if (empties <= ShallowEmpties) return ShallowRoot(mine, theirs, alpha, beta, empties);
         ++nodes_;
         // The shallow search counts its nodes too, so the count jumps.
@@ -109,10 +115,9 @@ private:
         }
         if (aborted_) return 0;
 
-        const Set moves = LegalMoves<N>(mine, theirs);
         if (!Any(moves)) {
             if (passed) return Final(mine, theirs, empties);
-            return -Deep(theirs, mine, -beta, -alpha, empties, true);
+            return -Deep(theirs, mine, LegalMoves<N>(theirs, mine), -beta, -alpha, empties, true);
         }
 
         // The opponent's stable stones bound what we can reach.
@@ -172,10 +177,11 @@ private:
             }
             int score;
             if (k == 0) {
-                score = -Deep(c.mine, c.theirs, -beta, -alpha, empties - 1, false);
+                score = -Deep(c.mine, c.theirs, c.replies, -beta, -alpha, empties - 1, false);
             } else {
-                score = -Deep(c.mine, c.theirs, -alpha - 1, -alpha, empties - 1, false);
-                if (score > alpha && score < beta) score = -Deep(c.mine, c.theirs, -beta, -score, empties - 1, false);
+                score = -Deep(c.mine, c.theirs, c.replies, -alpha - 1, -alpha, empties - 1, false);
+                if (score > alpha && score < beta)
+                    score = -Deep(c.mine, c.theirs, c.replies, -beta, -score, empties - 1, false);
             }
             if (childKey != 0) table_.InProgress().Leave(childKey);
             if (aborted_) return 0;

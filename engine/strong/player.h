@@ -95,7 +95,7 @@ public:
         const Set moves = LegalMoves<N>(mine, theirs);
         ForEach(moves, [&](int s) {
             const Set flips = Flips<N>(mine, theirs, s);
-            children.push_back({s, theirs ^ flips, mine | flips | G::One(s), 0});
+            children.push_back({s, theirs ^ flips, mine | flips | G::One(s), 0, {}});
         });
         Ratings ratings;
         if (children.empty()) return ratings;
@@ -192,39 +192,53 @@ private:
     // The root of the exact solve.
     Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit) {
         Choice choice;
+        choice.kind = Choice::Kind::Move;
+        choice.depth = Endgame<N>::Empties(mine, theirs);
         Endgame<N> solver(table_, limit);
+        const int score = RootScore(solver, mine, theirs, choice.depth);
+        // The best move: the first child that reaches the score, which the
+        // table now proves quickly.
         typename Endgame<N>::Child children[G::Cells];
         const Word key = Hash(mine, theirs) ^ ExactSalt;
         const auto known = table_.Probe(key);
         const int count =
             solver.OrderedChildren(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, children);
-        int alpha = -Infinity;
-        choice.kind = Choice::Kind::Move;
         choice.square = children[0].square;
-        for (int i = 0; i < count; ++i) {
-            const auto& c = children[i];
-            int score;
-            if (i == 0) {
-                score = -solver.Solve(c.mine, c.theirs, -Infinity, Infinity);
-            } else {
-                score = -solver.Solve(c.mine, c.theirs, -alpha - 1, -alpha);
-                if (score > alpha) score = -solver.Solve(c.mine, c.theirs, -Infinity, -score);
+        for (int i = 0; i < count && !solver.Aborted(); ++i)
+            if (-solver.Solve(children[i].mine, children[i].theirs, -score, -score + 1) >= score) {
+                choice.square = children[i].square;
+                break;
             }
-            if (solver.Aborted()) break;
-            if (score > alpha) {
-                alpha = score;
-                choice.square = c.square;
-            }
-        }
         choice.complete = !solver.Aborted();
         choice.exact = choice.complete;
-        choice.score = alpha;
-        choice.depth = Endgame<N>::Empties(mine, theirs);
+        choice.score = score;
         choice.nodes = solver.Nodes();
         if (choice.complete)
-            table_.Store(key, {static_cast<std::int16_t>(alpha), static_cast<std::int16_t>(alpha),
+            table_.Store(key, {static_cast<std::int16_t>(score), static_cast<std::int16_t>(score),
                                static_cast<std::int16_t>(choice.square), static_cast<std::uint8_t>(choice.depth), 0});
         return choice;
+    }
+
+    // The exact score, by windows of width one that close in on it from a
+    // guess: each answers only whether the score reaches a value, which
+    // costs a fraction of a search with an open window.
+    int RootScore(Endgame<N>& solver, const Set& mine, const Set& theirs, int empties) {
+        int lower = -Infinity, upper = Infinity;
+        int guess = empties >= 14 ? Guess(mine, theirs) : 0;
+        while (lower < upper && !solver.Aborted()) {
+            const int beta = guess == lower ? guess + 1 : guess;
+            guess = solver.Solve(mine, theirs, beta - 1, beta);
+            (guess >= beta ? lower : upper) = guess;
+        }
+        return lower;
+    }
+
+    // A quick estimate of the final difference, from a shallow search.
+    int Guess(const Set& mine, const Set& theirs) {
+        const Limit forever;
+        Midgame<N> search(table_, forever);
+        const int points = search.Search(mine, theirs, -PointsInfinity, PointsInfinity, 4);
+        return points / ScorePerDisc;
     }
 
     // No move for the side to move: the game is over, or it must pass.
