@@ -36,17 +36,17 @@ bool ValidSize(std::optional<int> size) {
 int SelfPlay(int size, int depth) {
     reversi::Engine engine;
     engine.NewGame(size);
-    char side = reversi::Black;
-    char verdict = reversi::GoesOn;
-    while (verdict == reversi::GoesOn) {
+    reversi::Side side = reversi::Side::Black;
+    reversi::Score score;
+    while (score.verdict == reversi::Verdict::GoesOn) {
         if (const auto move = engine.ComputerMove(side, depth))
-            std::printf("%c %d %d\n", side, move->x, move->y);
+            std::printf("%c %d %d\n", reversi::Stone(side), move->x, move->y);
         else
-            std::printf("%c pass\n", side);
+            std::printf("%c pass\n", reversi::Stone(side));
         side = reversi::Opponent(side);
-        verdict = engine.GameResult();
+        score = engine.GameResult();
     }
-    std::printf("result %c black %d white %d\n", verdict, engine.BlackCount(), engine.WhiteCount());
+    std::printf("result %c black %d white %d\n", static_cast<char>(score.verdict), score.black, score.white);
     return 0;
 }
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (!depth || *depth < 0 || !ValidSize(size)) return Usage();
         reversi::Engine engine;
         engine.NewGame(*size);
-        std::printf("%llu\n", static_cast<unsigned long long>(reversi::Perft(engine, reversi::Black, *depth)));
+        std::printf("%llu\n", static_cast<unsigned long long>(reversi::Perft(engine, reversi::Side::Black, *depth)));
         return 0;
     }
     if (argc != 3) return Usage();

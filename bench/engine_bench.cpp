@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/board.h"
@@ -23,8 +24,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using reversi::Black;
-using reversi::Opponent;
+
+// How each engine names the side to move and tells that the game goes on:
+// the engine by its Side, the reference by its stones' code.
+template <class E>
+using SideOf = std::conditional_t<std::is_same_v<E, reversi::Engine>, reversi::Side, char>;
+template <class E>
+constexpr SideOf<E> FirstMover = static_cast<SideOf<E>>(reversi::Black);
+reversi::Side Next(reversi::Side side) { return reversi::Opponent(side); }
+char Next(char side) { return reversi::oracle::Opponent(side); }
+bool GoesOn(const reversi::Engine& e) { return e.GameResult().verdict == reversi::Verdict::GoesOn; }
+bool GoesOn(reversi::oracle::Engine& e) { return e.GameResult() == reversi::oracle::GoesOn; }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -38,13 +48,13 @@ std::map<std::string, std::map<std::string, Measure>> results;
 // A position some way into a game: a third of the board's squares' worth of
 // moves by the computer at depth 0, from the opening.
 template <class E>
-std::pair<E, char> MidGame(int size) {
+std::pair<E, SideOf<E>> MidGame(int size) {
     E e;
     e.NewGame(size);
-    char side = Black;
+    SideOf<E> side = FirstMover<E>;
     for (int move = 0; move < size * size / 3; ++move) {
         e.ComputerMove(side, 0);
-        side = Opponent(side);
+        side = Next(side);
     }
     return {e, side};
 }
@@ -77,15 +87,15 @@ void SelfPlayGame(benchmark::State& state, std::string engine, int size, int dep
     for (auto _ : state) {
         E e;
         e.NewGame(size);
-        char side = Black;
+        SideOf<E> side = FirstMover<E>;
         do {
             const auto t0 = Clock::now();
             benchmark::DoNotOptimize(e.ComputerMove(side, depth));
             const double move = Seconds(Clock::now() - t0);
             seconds += move;
             worst = std::max(worst, move);
-            side = Opponent(side);
-        } while (e.GameResult() == reversi::GoesOn);
+            side = Next(side);
+        } while (GoesOn(e));
     }
     state.counters["worst_move_ms"] = worst * 1e3;
     Compare(state, "self-play game " + std::to_string(size) + "/" + std::to_string(depth), engine,

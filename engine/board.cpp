@@ -43,56 +43,57 @@ void Engine::SetCell(int x, int y, char code) {
     At(x, y) = code;
 }
 
-bool Engine::IsLegalMove(char side, int x, int y) const { return CountFlips(side, x, y) > 0; }
+bool Engine::IsLegalMove(Side side, int x, int y) const { return CountFlips(side, x, y) > 0; }
 
 // One look along the square's four lines answers both questions: a square
 // is legal exactly when it is empty and captures something.
-int Engine::CountFlips(char side, int x, int y) const {
+int Engine::CountFlips(Side side, int x, int y) const {
     if (!OnBoard(x, y) || At(x, y) != Empty || !IsSide(side)) return 0;
     return WithSize(boardSize_, [&](auto n) {
         int flips = 0;
-        for (const Word turned : Turned<n>(board_, side, Lines<n>::Square(x, y))) flips += std::popcount(turned);
+        for (const Word turned : Turned<n>(board_, Stone(side), Lines<n>::Square(x, y))) flips += std::popcount(turned);
         return flips;
     });
 }
 
-void Engine::PlaceStone(char side, int x, int y) {
+void Engine::PlaceStone(Side side, int x, int y) {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
-    if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
+    if (!IsSide(side)) throw std::invalid_argument("side must be black or white");
+    const char stone = Stone(side);
     // The stones to turn are found on the four lines through the square
     // before any is written.
     WithSize(boardSize_, [&](auto n) {
         using L = Lines<n>;
         const int square = L::Square(x, y);
-        const auto turned = Turned<n>(board_, side, square);
+        const auto turned = Turned<n>(board_, stone, square);
         for (int f = 0; f < 4; ++f)
             for (Word bits = turned[f]; bits != 0; bits &= bits - 1) {
                 const int s = L::SquareAt[L::Where[square][f].word][std::countr_zero(bits)];
-                At(L::X(s), L::Y(s)) = side;
+                At(L::X(s), L::Y(s)) = stone;
             }
     });
-    At(x, y) = side;
+    At(x, y) = stone;
 }
 
-bool Engine::HasLegalMove(char side) const {
+bool Engine::HasLegalMove(Side side) const {
     if (boardSize_ == 0 || !IsSide(side)) return false;
-    return WithSize(boardSize_, [&](auto n) { return detail::HasMove<Me>(detail::Read<n>(board_, side)); });
+    return WithSize(boardSize_, [&](auto n) { return detail::HasMove<Me>(detail::Read<n>(board_, Stone(side))); });
 }
 
 namespace {
-char Compare(int black, int white) {
-    if (black == white) return Draw;
-    return white > black ? White : Black;
+Verdict Compare(int black, int white) {
+    if (black == white) return Verdict::Draw;
+    return white > black ? Verdict::WhiteWins : Verdict::BlackWins;
 }
 
-char WipeOut(char verdict, int black, int white) {
-    if (white > black && black == 0) return White;
-    if (black > white && white == 0) return Black;
+Verdict WipeOut(Verdict verdict, int black, int white) {
+    if (white > black && black == 0) return Verdict::WhiteWins;
+    if (black > white && white == 0) return Verdict::BlackWins;
     return verdict;
 }
 }  // namespace
 
-char Engine::GameResult() {
+Score Engine::GameResult() const {
     int black = 0, white = 0;
     bool anyMove = false;
     if (boardSize_ > 0) {
@@ -103,14 +104,11 @@ char Engine::GameResult() {
             anyMove = detail::HasMove<Me>(position) || detail::HasMove<Them>(position);
         });
     }
-    blackCount_ = black;
-    whiteCount_ = white;
-
-    char verdict = Compare(black, white);
-    if (black + white < totalCells_) verdict = GoesOn;
+    Verdict verdict = Compare(black, white);
+    if (black + white < totalCells_) verdict = Verdict::GoesOn;
     verdict = WipeOut(verdict, black, white);
-    if (anyMove) return verdict;
-    return WipeOut(Compare(black, white), black, white);
+    if (!anyMove) verdict = WipeOut(Compare(black, white), black, white);
+    return {verdict, black, white};
 }
 
 }  // namespace reversi

@@ -16,13 +16,28 @@ namespace reversi {
 inline constexpr int MaxBoardSize = 20;
 inline constexpr int MinBoardSize = 4;
 
+// The two sides.  Each is named by the code of its stones on the board.
+enum class Side : char { Black = 'B', White = 'W' };
+
+// The codes of the board's cells: a stone of either side, or nothing.
 inline constexpr char Black = 'B';
 inline constexpr char White = 'W';
 inline constexpr char Empty = ' ';
 
-// Verdicts of GameResult: Black or White has won, a draw, or the game goes on.
-inline constexpr char Draw = 'F';
-inline constexpr char GoesOn = ' ';
+// The cell code of a side's stones.
+constexpr char Stone(Side side) { return static_cast<char>(side); }
+
+// What GameResult finds: a side has won, a draw, or the game goes on.  The
+// values are the one-letter codes the self-play output prints.
+enum class Verdict : char { BlackWins = 'B', WhiteWins = 'W', Draw = 'F', GoesOn = ' ' };
+
+// The verdict with the stones of each side it was counted from.
+struct Score {
+    Verdict verdict = Verdict::GoesOn;
+    int black = 0;
+    int white = 0;
+    friend constexpr bool operator==(const Score&, const Score&) = default;
+};
 
 using Board = std::array<char, MaxBoardSize * MaxBoardSize>;
 
@@ -51,8 +66,7 @@ struct MoveRatings {
     std::optional<Square> choice;
 };
 
-// The opponent of White is Black; of anything else, White.
-constexpr char Opponent(char side) { return side == White ? Black : White; }
+constexpr Side Opponent(Side side) { return side == Side::White ? Side::Black : Side::White; }
 
 constexpr int CellIndex(int x, int y) { return x * MaxBoardSize + y; }
 
@@ -64,7 +78,6 @@ public:
     void NewGame(int size);
 
     int BoardSize() const { return boardSize_; }
-    int TotalCells() const { return totalCells_; }
     bool OnBoard(int x, int y) const { return x >= 0 && x < boardSize_ && y >= 0 && y < boardSize_; }
 
     // The cell of a square in play; throws std::out_of_range off the board.
@@ -76,50 +89,35 @@ public:
     // The whole 20 by 20 array, cells outside the square in play included.
     const Board& Cells() const { return board_; }
 
-    bool IsLegalMove(char side, int x, int y) const;
+    // Sides other than the two (a value cast from any char) have no move
+    // anywhere and are refused where a stone would be placed.
+    bool IsLegalMove(Side side, int x, int y) const;
     // Stones that `side` would turn by playing (x, y); 0 when not legal.
-    int CountFlips(char side, int x, int y) const;
+    int CountFlips(Side side, int x, int y) const;
     // Puts a stone of `side` on (x, y) and turns what it captures.  Does not
     // test legality.  Throws on a square off the board or a side that is
-    // neither 'B' nor 'W'.
-    void PlaceStone(char side, int x, int y);
+    // neither of the two.
+    void PlaceStone(Side side, int x, int y);
 
-    // Counts the stones into BlackCount and WhiteCount and returns 'B', 'W',
-    // 'F' or ' ' (the game goes on).
-    char GameResult();
-    int BlackCount() const { return blackCount_; }
-    int WhiteCount() const { return whiteCount_; }
+    // Counts the stones and judges the position: a side has won, a draw, or
+    // the game goes on.
+    Score GameResult() const;
 
     // Whether `side` has a legal square anywhere on the board.
-    bool HasLegalMove(char side) const;
+    bool HasLegalMove(Side side) const;
 
-    // v plus the positional weight of (x, y) on this board's size.
-    int PositionValue(int v, int x, int y) const;
-
-    // Rates the candidate (x, y) for `side` by greedy self-play of both sides,
-    // (depth + 1) stages of plies; a negative depth plays none.  `start` is
-    // the candidate's own rating.  Plays on a copy: the board is not touched.
-    // Throws like PlaceStone on a square off the board or a side that is
-    // neither 'B' nor 'W'.
-    int LookAhead(char side, int x, int y, int start, int depth) const;
-
-    // The rating the computer gives a legal square: twice the captures plus
-    // the square's weight, refined by the look-ahead when depth > 0.
-    // Empty when the square is not legal for `side`.
-    std::optional<int> Rating(char side, int x, int y, int depth) const;
-
-    // Every legal square of `side` with its Rating, in scan order (x outer,
-    // y inner), and the one the computer plays: the highest rated above 0,
-    // else the highest of the rest, the first of equals; none when `side` has
-    // no legal square.  The candidates are rated on the machine's cores when
-    // there is enough work; the result never depends on which finishes
-    // first.  Throws std::invalid_argument for a side that is neither 'B'
-    // nor 'W'.
-    MoveRatings RateMoves(char side, int depth) const;
+    // Every legal square of `side` with the rating the computer gives it
+    // (twice the captures plus the square's weight, refined by the
+    // look-ahead when depth > 0), in scan order (x outer, y inner), and the one the computer plays: the highest rated
+    // above 0, else the highest of the rest, the first of equals; none when `side` has no legal square.  The candidates
+    // are rated on the machine's cores when there is enough work; the result never depends on which finishes first.  A
+    // pure function of the position, the side and the depth, so it may run on any thread with a copy of the engine.
+    // Throws std::invalid_argument for a side that is neither of the two.
+    MoveRatings RateMoves(Side side, int depth) const;
 
     // Plays the square RateMoves chooses and returns it, or returns nothing
     // and leaves the board alone when `side` has no legal square (a pass).
-    std::optional<Square> ComputerMove(char side, int depth);
+    std::optional<Square> ComputerMove(Side side, int depth);
 
 private:
     char& At(int x, int y) { return board_[CellIndex(x, y)]; }
@@ -128,8 +126,6 @@ private:
     Board board_{};
     int boardSize_ = 0;
     int totalCells_ = 0;
-    int blackCount_ = 0;
-    int whiteCount_ = 0;
 };
 
 }  // namespace reversi

@@ -74,32 +74,13 @@ std::optional<Square> Choose(const std::vector<RatedSquare>& rated) {
 
 }  // namespace
 
-int Engine::LookAhead(char side, int x, int y, int start, int depth) const {
-    if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
-    if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
-    return WithSize(boardSize_, [&](auto n) {
-        // Wide arithmetic, then the int's wrap-around, so that no start is
-        // undefined.
-        return static_cast<int>(detail::LookAhead(detail::Read<n>(board_, side), Lines<n>::Square(x, y), start,
-                                                  detail::LookAheadPlies(totalCells_, depth)));
-    });
-}
-
-std::optional<int> Engine::Rating(char side, int x, int y, int depth) const {
-    const int n = CountFlips(side, x, y);
-    if (n <= 0) return std::nullopt;
-    const int s = PositionValue(n, x, y) + n;
-    if (depth <= 0) return s;
-    return static_cast<int>(static_cast<long long>(n) + LookAhead(side, x, y, s, depth));
-}
-
-MoveRatings Engine::RateMoves(char side, int depth) const {
-    if (!IsSide(side)) throw std::invalid_argument("side must be 'B' or 'W'");
+MoveRatings Engine::RateMoves(Side side, int depth) const {
+    if (!IsSide(side)) throw std::invalid_argument("side must be black or white");
     MoveRatings result;
     if (boardSize_ == 0) return result;
     WithSize(boardSize_, [&](auto n) {
         using L = Lines<n>;
-        const auto position = detail::Read<n>(board_, side);
+        const auto position = detail::Read<n>(board_, Stone(side));
         detail::FlipCounts<n> flips{};
         const auto moves = detail::Moves<Me>(position, &flips);
 
@@ -125,7 +106,7 @@ MoveRatings Engine::RateMoves(char side, int depth) const {
     return result;
 }
 
-std::optional<Square> Engine::ComputerMove(char side, int depth) {
+std::optional<Square> Engine::ComputerMove(Side side, int depth) {
     const std::optional<Square> choice = RateMoves(side, depth).choice;
     if (choice) PlaceStone(side, choice->x, choice->y);
     return choice;

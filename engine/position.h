@@ -31,7 +31,7 @@ namespace reversi::detail {
 
 using Word = std::uint64_t;
 
-constexpr bool IsSide(char side) { return side == Black || side == White; }
+constexpr bool IsSide(Side side) { return side == Side::Black || side == Side::White; }
 
 // Calls f with the board side as a compile-time constant.
 template <class F>
@@ -189,7 +189,7 @@ std::pair<Word, Word> OwnAndOpp(const Position<N>& position, int w) {
 template <int N>
 Position<N> Read(const Board& board, char side) {
     Position<N> position;
-    const char opp = Opponent(side);
+    const char opp = side == White ? Black : White;
     for (int x = 0; x < N; ++x)
         for (int y = 0; y < N; ++y) {
             const char cell = board[CellIndex(x, y)];
@@ -223,7 +223,7 @@ inline Word Captured(Word o, Word p, int b) {
 template <int N>
 std::array<Word, 4> Turned(const Board& board, char side, int square) {
     using L = Lines<N>;
-    const char opp = Opponent(side);
+    const char opp = side == White ? Black : White;
     std::array<Word, 4> turned{};
     for (int f = 0; f < 4; ++f) {
         const auto spot = L::Where[square][f];

@@ -82,10 +82,8 @@ std::string Shown(std::string_view token) {
     return shown;
 }
 
-RecordReading Refuse(int token, std::string_view text, std::string_view reason) {
-    const std::string message =
-        "棋譜第 " + std::to_string(token) + " 項「" + Shown(text) + "」有誤：" + std::string(reason);
-    return {std::nullopt, RecordError{token, std::string(text), message}};
+RecordReading Refuse(RecordFault fault, int token, std::string_view text, int size = 0, Side side = Side::Black) {
+    return {std::nullopt, RecordError{fault, token, std::string(text), Shown(text), size, side}};
 }
 
 // Hands out the whitespace-separated tokens of a text one by one, so that a
@@ -132,8 +130,9 @@ int SizeOf(std::string_view token) {
 // or a column letter a to t and a row number 1 to 20 with no leading zero.
 std::optional<RecordedMove> MoveOf(std::string_view token) {
     if (token.size() < 2) return std::nullopt;
-    const char side = Lower(token[0]) == 'b' ? Black : Lower(token[0]) == 'w' ? White : Empty;
-    if (side == Empty) return std::nullopt;
+    const char letter = Lower(token[0]);
+    if (letter != 'b' && letter != 'w') return std::nullopt;
+    const Side side = letter == 'b' ? Side::Black : Side::White;
     const std::string_view place = token.substr(1);
     if (SameLetters(place, "pass")) return RecordedMove{side, std::nullopt};
     const char column = Lower(place[0]);
@@ -153,7 +152,7 @@ std::optional<RecordedMove> MoveOf(std::string_view token) {
 std::string SquareName(Square square) { return static_cast<char>('a' + square.x) + std::to_string(square.y + 1); }
 
 std::string MoveText(const RecordedMove& move) {
-    return move.side + (move.square ? SquareName(*move.square) : std::string("pass"));
+    return Stone(move.side) + (move.square ? SquareName(*move.square) : std::string("pass"));
 }
 
 std::string FormatRecord(const GameRecord& record) {
@@ -168,9 +167,9 @@ std::string FormatRecord(const GameRecord& record) {
 RecordReading ReadRecord(std::string_view text) {
     Tokens tokens(text);
     const std::optional<std::string_view> first = tokens.Next();
-    if (!first) return {std::nullopt, RecordError{0, "", "剪貼簿裡沒有棋譜"}};
+    if (!first) return {std::nullopt, RecordError{}};
     GameRecord record{SizeOf(*first), {}};
-    if (record.size < MinBoardSize) return Refuse(1, *first, "開頭必須是盤面大小，4 到 20 的整數");
+    if (record.size < MinBoardSize) return Refuse(RecordFault::BadSize, 1, *first);
 
     Engine engine;
     engine.NewGame(record.size);
@@ -178,16 +177,12 @@ RecordReading ReadRecord(std::string_view text) {
     for (std::optional<std::string_view> token = tokens.Next(); token; token = tokens.Next()) {
         ++number;
         const std::optional<RecordedMove> move = MoveOf(*token);
-        if (!move) return Refuse(number, *token, "棋步必須是 B 或 W 加上格位（如 Bd3）或 pass");
+        if (!move) return Refuse(RecordFault::BadMove, number, *token);
         if (const std::optional<Square> s = move->square) {
-            if (!engine.OnBoard(s->x, s->y)) {
-                const std::string size = std::to_string(record.size);
-                return Refuse(number, *token, "格位不在 " + size + "×" + size + " 的盤面上");
-            }
-            if (engine.Cell(s->x, s->y) != Empty) return Refuse(number, *token, "這一格已經有棋子");
+            if (!engine.OnBoard(s->x, s->y)) return Refuse(RecordFault::OffBoard, number, *token, record.size);
+            if (engine.Cell(s->x, s->y) != Empty) return Refuse(RecordFault::Occupied, number, *token);
             if (!engine.IsLegalMove(move->side, s->x, s->y))
-                return Refuse(number, *token,
-                              move->side == Black ? "黑方下在這裡吃不到任何棋子" : "白方下在這裡吃不到任何棋子");
+                return Refuse(RecordFault::NoCapture, number, *token, 0, move->side);
             engine.PlaceStone(move->side, s->x, s->y);
         }
         record.moves.push_back(*move);

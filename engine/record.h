@@ -19,7 +19,7 @@
 namespace reversi {
 
 struct RecordedMove {
-    char side;                     // Black or White
+    Side side;
     std::optional<Square> square;  // none: a pass
     friend bool operator==(const RecordedMove&, const RecordedMove&) = default;
 };
@@ -39,20 +39,31 @@ std::string MoveText(const RecordedMove& move);
 // one space; every line ends in a newline.
 std::string FormatRecord(const GameRecord& record);
 
-// Why a text is not a sound record: the token at fault, counted from 1 (the
-// size is token 1, the first move token 2; 0 when the text holds no token
-// at all), as it was written, and the player's message for the status line,
-// in Traditional Chinese and UTF-8, naming both:
-//
-//   棋譜第 3 項「Bz9」有誤：棋步必須是 B 或 W 加上格位（如 Bd3）或 pass
-//
-// The message shows at most the first 20 characters of the token, and a
-// replacement character for any byte that is not UTF-8; `text` keeps the
-// token whole.  A text with no token at all gets "剪貼簿裡沒有棋譜".
+// What is wrong with a text that is not a sound record.
+enum class RecordFault {
+    NoRecord,   // no token at all
+    BadSize,    // the first token is not a size from 4 to 20
+    BadMove,    // a token that is not a side and a square or "pass"
+    OffBoard,   // a square beyond the edge of the record's board
+    Occupied,   // a square that already holds a stone
+    NoCapture,  // a square where the side captures nothing
+};
+
+// Why a text is not a sound record: the fault, the token at fault, counted
+// from 1 (the size is token 1, the first move token 2; 0 when the text holds
+// no token at all), as it was written and as a message may show it (its
+// first 20 characters with "…" where it was cut, and a replacement
+// character for each byte that is not UTF-8, so that it is always UTF-8),
+// and what the fault names: the record's size for a square off its board,
+// the side for a square that captures nothing.  The player's message is
+// written from these by the window.
 struct RecordError {
+    RecordFault fault = RecordFault::NoRecord;
     int token = 0;
     std::string text;
-    std::string message;
+    std::string shown;
+    int size = 0;
+    Side side = Side::Black;
 };
 
 // Reads a record as a person may have typed it (any whitespace between

@@ -1,35 +1,13 @@
 #include "Match.h"
 
-#include <QStringList>
 #include <span>
 #include <unistd.h>
 
 namespace reversi::net {
 
-namespace status {
-QString Waiting() { return QStringLiteral("對方已連線，等待對方打招呼"); }
-QString Started(char ourSide) {
-    return QStringLiteral("對戰開始，本機執%1").arg(ourSide == White ? QStringLiteral("白") : QStringLiteral("黑"));
-}
-QString Finished() { return QStringLiteral("對戰結束"); }
-QString Aborted(const QString& reason) { return QStringLiteral("對戰中止：%1").arg(reason); }
-QString NoHost() { return QString::fromStdString(Describe(EndpointFault::NoHost)); }
-QString CannotConnect(const QString& host, std::span<const std::uint16_t> tried, const QString& reason) {
-    QStringList ports;
-    for (const std::uint16_t port : tried) ports << QString::number(port);
-    return QStringLiteral("無法連線到 %1：%2（試過連接埠 %3）").arg(host, reason, ports.join(QStringLiteral("、")));
-}
-QString TimedOut() { return QStringLiteral("連線逾時"); }
-QString Busy() { return QStringLiteral("已有對戰進行中，拒絕另一個連線"); }
-QString Silent() { return QStringLiteral("對方太久沒有回應"); }
-QString Dropped() { return QStringLiteral("對方中斷連線"); }
-QString Stopped() { return QStringLiteral("已停止連線"); }
-QString Listening(quint16 port) { return QStringLiteral("本機在連接埠 %1 等待對方連線").arg(port); }
-}  // namespace status
-
 Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {
     patienceTimer_.setSingleShot(true);
-    connect(&patienceTimer_, &QTimer::timeout, this, [this] { End(status::Aborted(status::Silent())); });
+    connect(&patienceTimer_, &QTimer::timeout, this, [this] { Abort(Fault::Silent); });
     connectTimer_.setSingleShot(true);
 }
 
@@ -40,18 +18,18 @@ Match::~Match() {
     }
 }
 
-void Match::Serve(int descriptor, const QByteArray& received, int size, char serverSide) {
+void Match::Serve(int descriptor, const QByteArray& received, int size, Side serverSide) {
     session_ = Session::ForServer(table_.MatchEngine(), size, serverSide);
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         ::close(descriptor);
-        table_.ShowMatchStatus(status::Aborted(status::Dropped()));
+        table_.ShowMatchStatus({.kind = MatchStatus::Aborted, .fault = Fault::Dropped});
         emit Finished();
         return;
     }
     Attach(socket);
-    table_.ShowMatchStatus(status::Waiting());
+    table_.ShowMatchStatus({.kind = MatchStatus::Waiting});
     WaitForPeer();
     Consume(received);
 }
@@ -60,12 +38,17 @@ void Match::Join(const Endpoint& where) {
     const QString name = QString::fromStdString(where.host).trimmed();
     server_ = {name.toStdString(), where.ports};
     if (name.isEmpty() || where.ports.empty()) {
-        table_.ShowMatchStatus(status::NoHost());
+        table_.ShowMatchStatus({.kind = MatchStatus::NoHost});
         emit Finished();
         return;
     }
-    const auto cannotConnect = [this, name](const QString& reason) {
-        End(status::CannotConnect(name, std::span(server_.ports).first(portsTried_), reason));
+    // The ports tried so far, and why the last one failed (empty: the
+    // attempt ran out of time).
+    const auto cannotConnect = [this, name](const QString& error) {
+        End({.kind = MatchStatus::CannotConnect,
+             .host = name,
+             .error = error,
+             .ports = {server_.ports.begin(), server_.ports.begin() + static_cast<std::ptrdiff_t>(portsTried_)}});
     };
     session_ = Session::ForClient(table_.MatchEngine());
     auto* socket = new QTcpSocket(this);
@@ -85,7 +68,7 @@ void Match::Join(const Endpoint& where) {
         }
         cannotConnect(socket_->errorString());
     });
-    connect(&connectTimer_, &QTimer::timeout, this, [cannotConnect] { cannotConnect(status::TimedOut()); });
+    connect(&connectTimer_, &QTimer::timeout, this, [cannotConnect] { cannotConnect(QString()); });
     Attach(socket);
     connectTimer_.start(connectLimit_);
     ConnectToNextPort();
@@ -106,7 +89,10 @@ void Match::Attach(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         // The last move may arrive together with the close.
         if (socket_) Consume(socket_->readAll());
-        End(session_ && session_->Over() ? status::Finished() : status::Aborted(status::Dropped()));
+        if (session_ && session_->Over())
+            End({.kind = MatchStatus::Finished});
+        else
+            Abort(Fault::Dropped);
     });
 }
 
@@ -117,11 +103,11 @@ void Match::Consume(const QByteArray& bytes) {
     bool completed = false;
     while (step.kind != Event::Nothing) {
         switch (step.kind) {
-            case Event::Failed: End(status::Aborted(QString::fromStdString(Describe(step.fault)))); return;
+            case Event::Failed: Abort(step.fault); return;
             case Event::Started:
                 if (session_->IsServer()) Send(session_->Welcome());
                 table_.BeginMatchGame(session_->Size());
-                table_.ShowMatchStatus(status::Started(session_->OurSide()));
+                table_.ShowMatchStatus({.kind = MatchStatus::Started, .ourSide = session_->OurSide()});
                 break;
             case Event::PeerMoved: session_->Played(table_.PlayPeerMove(step.move)); break;
             case Event::Nothing: break;
@@ -136,7 +122,7 @@ void Match::Consume(const QByteArray& bytes) {
     // trickles bytes cannot hold the match.
     if (!completed) return;
     if (session_->Over()) {
-        End(status::Finished());
+        End({.kind = MatchStatus::Finished});
     } else if (session_->OurTurn()) {
         patienceTimer_.stop();
         QTimer::singleShot(moveDelay_, this, &Match::OurTurn);
@@ -151,7 +137,7 @@ void Match::OurTurn() {
     Send(session_->Sent(outcome.move));
     session_->Played(outcome.gameOver);
     if (outcome.gameOver)
-        End(status::Finished());
+        End({.kind = MatchStatus::Finished});
     else
         WaitForPeer();
 }
@@ -165,12 +151,12 @@ void Match::WaitForPeer() {
     if (!ending_) patienceTimer_.start(patience_);
 }
 
-void Match::End(const QString& text) {
+void Match::End(const MatchStatus& status) {
     if (ending_) return;
     ending_ = true;
     patienceTimer_.stop();
     connectTimer_.stop();
-    table_.ShowMatchStatus(text);
+    table_.ShowMatchStatus(status);
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

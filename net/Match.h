@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <vector>
 
 #include "engine/board.h"
 #include "net/endpoint.h"
@@ -25,6 +25,30 @@ struct MoveOutcome {
     bool gameOver = false;
 };
 
+// How the match goes, for the player's status line; the window words it.
+struct MatchStatus {
+    enum Kind {
+        Waiting,        // a peer has connected; its greeting is awaited
+        Started,        // we play `ourSide`
+        Finished,       // the game was played to its end
+        Aborted,        // the peer's `fault` ended the match
+        NoHost,         // the client was given no host
+        CannotConnect,  // `host` was not reached at the `ports` tried: `error` says why, or it timed out when empty
+        Busy,           // a further peer was turned away
+        Stopped,        // we broke the match off
+        Listening,      // the server listens at `ports`, not the match's own port
+    };
+    Kind kind = Stopped;
+    Side ourSide = Side::Black;
+    Fault fault = Fault::None;
+    QString host{};
+    QString error{};
+    std::vector<std::uint16_t> ports{};
+    friend bool operator==(const MatchStatus&, const MatchStatus&) = default;
+};
+
+// The game a match is played on: the window's, whose game model plays
+// every move, ours and the peer's, through its usual turn flow.
 class MatchTable {
 public:
     virtual ~MatchTable() = default;
@@ -36,8 +60,8 @@ public:
     // Plays the peer's checked move (none: a pass) and reports as usual;
     // returns whether the game is over.
     virtual bool PlayPeerMove(std::optional<Square> move) = 0;
-    // A line for the player about the match; replaces the previous one.
-    virtual void ShowMatchStatus(const QString& text) = 0;
+    // How the match goes; replaces what was said before.
+    virtual void ShowMatchStatus(const MatchStatus& status) = 0;
 };
 
 class Match : public QObject {
@@ -48,7 +72,7 @@ public:
 
     // Serves an accepted connection: `received` holds what was already read
     // from it, `size` and `serverSide` set the game.
-    void Serve(int descriptor, const QByteArray& received, int size, char serverSide);
+    void Serve(int descriptor, const QByteArray& received, int size, Side serverSide);
     // Connects to a server, at each of the endpoint's ports in turn while
     // the host refuses the connection, all within the connect limit; a bad
     // or unreachable host ends in a status line naming the ports tried.
@@ -56,8 +80,8 @@ public:
     void Join(const QString& host, quint16 port) { Join(Endpoint{host.toStdString(), {port}}); }
 
     bool Active() const { return socket_ != nullptr; }
-    // Breaks the match off from our side, with a line for the player.
-    void Stop(const QString& status) { End(status); }
+    // Breaks the match off from our side.
+    void Stop() { End({.kind = MatchStatus::Stopped}); }
     // Pause before each of our moves, so that a person can follow the game.
     void SetMoveDelay(int ms) { moveDelay_ = ms; }
     // How long the peer may take over each of its messages, counted from
@@ -79,7 +103,8 @@ private:
     void Consume(const QByteArray& bytes);
     void OurTurn();
     void Send(const Bytes& bytes);
-    void End(const QString& status);
+    void End(const MatchStatus& status);
+    void Abort(Fault fault) { End({.kind = MatchStatus::Aborted, .fault = fault}); }
     void WaitForPeer();
     void ConnectToNextPort();
 
@@ -95,21 +120,5 @@ private:
     int connectLimit_ = DefaultConnectLimitMs;
     bool ending_ = false;
 };
-
-// The player's texts for the match.
-namespace status {
-QString Waiting();
-QString Started(char ourSide);
-QString Finished();
-QString Aborted(const QString& reason);
-QString NoHost();
-QString CannotConnect(const QString& host, std::span<const std::uint16_t> tried, const QString& reason);
-QString TimedOut();
-QString Busy();
-QString Silent();
-QString Dropped();
-QString Stopped();
-QString Listening(quint16 port);
-}  // namespace status
 
 }  // namespace reversi::net

@@ -22,8 +22,12 @@ std::string ErrorText(int code, const std::string& api) {
 }
 }  // namespace
 
-SocketError::SocketError(int code, std::string api, const std::string& note)
-    : std::runtime_error(ErrorText(code, api) + (note.empty() ? "" : "\n" + note)), code_(code), api_(std::move(api)) {}
+SocketError::SocketError(int code, std::string api, std::uint16_t refusedPort, std::uint16_t failedPort)
+    : std::runtime_error(ErrorText(code, api)),
+      code_(code),
+      api_(std::move(api)),
+      refusedPort_(refusedPort),
+      failedPort_(failedPort) {}
 
 ClientConnection::~ClientConnection() { Close(); }
 
@@ -110,11 +114,6 @@ int ListenOn(int family, quint16 port) {
     return fd;
 }
 
-// Why the port that failed was tried at all.
-std::string NoPrivilegeNote(std::uint16_t refused, std::uint16_t failed) {
-    return "沒有權限使用連接埠 " + std::to_string(refused) + "，改用的連接埠 " + std::to_string(failed) + " 也無法使用";
-}
-
 quint16 LocalPort(int fd) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -145,7 +144,7 @@ void ServerSocket::Open(std::span<const std::uint16_t> ports) {
             const bool refused = error.Code() == EACCES && error.Api() == "bind";
             if (refused && i + 1 < ports.size()) continue;
             if (i == 0) throw;
-            throw SocketError(error.Code(), error.Api(), NoPrivilegeNote(ports[0], ports[i]));
+            throw SocketError(error.Code(), error.Api(), ports[0], ports[i]);
         }
     }
 }

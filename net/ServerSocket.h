@@ -15,17 +15,23 @@
 
 namespace reversi::net {
 
-// A failed socket call, with the system's text and number and the call's name.
-// A note, when there is one, follows the system's text on a line of its own.
+// A failed socket call, with the system's text and number and the call's
+// name.  When the call failed on a fallback port, the port refused for lack
+// of privilege and the one that then failed are kept too (0 otherwise), for
+// the window to say why a second port was tried at all.
 class SocketError : public std::runtime_error {
 public:
-    SocketError(int code, std::string api, const std::string& note = {});
+    SocketError(int code, std::string api, std::uint16_t refusedPort = 0, std::uint16_t failedPort = 0);
     int Code() const { return code_; }
     const std::string& Api() const { return api_; }
+    std::uint16_t RefusedPort() const { return refusedPort_; }
+    std::uint16_t FailedPort() const { return failedPort_; }
 
 private:
     int code_;
     std::string api_;
+    std::uint16_t refusedPort_;
+    std::uint16_t failedPort_;
 };
 
 // One accepted connection.  Owns its descriptor until Release().
@@ -64,8 +70,8 @@ public:
     void Open(quint16 port);
     // Listens at the first of `ports`, or where it may not listen there for
     // lack of privilege (EACCES), at the next, and so on; any other failure
-    // ends the search.  A failure after the first port is thrown with a
-    // note that names the port refused and the one that failed.
+    // ends the search.  A failure after the first port is thrown naming the
+    // port refused and the one that failed.
     void Open(std::span<const std::uint16_t> ports);
     void Close();
     bool Active() const { return fd_ >= 0; }

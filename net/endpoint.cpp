@@ -57,14 +57,4 @@ EndpointReading ReadEndpoint(std::string_view text, std::span<const std::uint16_
     return At(text.substr(0, colon), text.substr(colon + 1), bareHostPorts);
 }
 
-std::string Describe(EndpointFault fault) {
-    switch (fault) {
-        case EndpointFault::None: return "";
-        case EndpointFault::NoHost: return "請在「對方主機IP」輸入對方的位址";
-        case EndpointFault::BadPort: return "冒號後的連接埠必須是 1 到 65535 的數字";
-        case EndpointFault::BadBrackets: return "IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000";
-    }
-    return "";
-}
-
 }  // namespace reversi::net

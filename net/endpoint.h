@@ -26,7 +26,7 @@ struct Endpoint {
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
 };
 
-// Why the box names no place to connect to; each has a message for the player.
+// Why the box names no place to connect to; the window has a message for each.
 enum class EndpointFault {
     None,
     NoHost,       // nothing typed, or only a port
@@ -42,8 +42,5 @@ struct EndpointReading {
 // Reads the box, spaces around the text ignored; `bareHostPorts` are the
 // ports a bare host is tried at.
 EndpointReading ReadEndpoint(std::string_view text, std::span<const std::uint16_t> bareHostPorts);
-
-// The player's message for a fault, in Traditional Chinese and UTF-8.
-std::string Describe(EndpointFault fault);
 
 }  // namespace reversi::net

@@ -1,5 +1,7 @@
 #include "protocol.h"
 
+#include "game/pass_rule.h"
+
 namespace reversi::net {
 
 namespace {
@@ -22,24 +24,10 @@ Bytes Encode(std::span<const std::int32_t> values) {
     return out;
 }
 
-std::string Describe(Fault fault) {
-    switch (fault) {
-        case Fault::None: return "";
-        case Fault::BadGreeting: return "對方不是黑白棋對戰程式";
-        case Fault::BadSize: return "對方要求的盤面大小不合法";
-        case Fault::BadSide: return "對方指定的棋色不合法";
-        case Fault::OffBoard: return "對方的棋步在盤面外";
-        case Fault::IllegalMove: return "對方的棋步不合規則";
-        case Fault::FalsePass: return "對方有棋可下卻 PASS";
-        case Fault::OutOfTurn: return "對方不按順序送來資料";
-    }
-    return "";
-}
-
-Session Session::ForServer(const Engine& engine, int size, char serverSide) {
+Session Session::ForServer(const Engine& engine, int size, Side serverSide) {
     Session s(engine, Role::Server);
     s.size_ = size;
-    s.ourSide_ = serverSide == White ? White : Black;
+    s.ourSide_ = serverSide == Side::White ? Side::White : Side::Black;
     return s;
 }
 
@@ -52,7 +40,7 @@ Bytes Session::Opening() const {
 }
 
 Bytes Session::Welcome() const {
-    const std::int32_t welcome[] = {Magic, Version, size_, Opponent(ourSide_)};
+    const std::int32_t welcome[] = {Magic, Version, size_, Stone(Opponent(ourSide_))};
     return Encode(welcome);
 }
 
@@ -100,10 +88,10 @@ Event Session::Receive(std::span<const std::uint8_t> bytes) {
             if (size < MinBoardSize || size > MaxBoardSize) return Fail(Fault::BadSize);
             if (side != Black && side != White) return Fail(Fault::BadSide);
             size_ = size;
-            ourSide_ = static_cast<char>(side);
+            ourSide_ = static_cast<Side>(side);
         }
         started_ = true;
-        toMove_ = Black;
+        toMove_ = Side::Black;
         return Event{Event::Started, std::nullopt, Fault::None};
     }
 
@@ -120,9 +108,9 @@ Event Session::Receive(std::span<const std::uint8_t> bytes) {
 }
 
 Event Session::CheckPeerMove(std::int32_t x, std::int32_t y) {
-    const char peer = Opponent(ourSide_);
+    const Side peer = Opponent(ourSide_);
     if (x == PassCoordinate && y == PassCoordinate) {
-        if (engine_->HasLegalMove(peer)) return Fail(Fault::FalsePass);
+        if (!MayPass(Passer::Peer, *engine_, peer)) return Fail(Fault::FalsePass);
         toMove_ = ourSide_;
         return Event{Event::PeerMoved, std::nullopt, Fault::None};
     }

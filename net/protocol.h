@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "engine/board.h"
@@ -43,7 +42,7 @@ Bytes Encode(std::span<const std::int32_t> values);
 
 enum class Role { Server, Client };
 
-// Why a conversation was broken off; each has a message for the player.
+// Why a conversation was broken off; the window has a message for each.
 enum class Fault {
     None,
     BadGreeting,  // wrong magic or version
@@ -53,10 +52,9 @@ enum class Fault {
     IllegalMove,  // a square where the peer's side may not play
     FalsePass,    // a pass while the peer has a legal square
     OutOfTurn,    // bytes while it is not the peer's turn, or after the end
+    Silent,       // a message not complete within the patience
+    Dropped,      // the connection closed before the game was over
 };
-
-// The player's message for a fault, in Traditional Chinese.
-std::string Describe(Fault fault);
 
 struct Event {
     enum Kind { Nothing, Started, PeerMoved, Failed } kind = Nothing;
@@ -72,7 +70,7 @@ class Session {
 public:
     // A server answers a greeting with this size and gives the client
     // the side opposite to `serverSide`.
-    static Session ForServer(const Engine& engine, int size, char serverSide);
+    static Session ForServer(const Engine& engine, int size, Side serverSide);
     static Session ForClient(const Engine& engine);
 
     // The bytes a client opens with; nothing for a server.
@@ -98,7 +96,7 @@ public:
     bool Over() const { return over_; }
     bool Failed() const { return failed_; }
     bool OurTurn() const { return started_ && !over_ && toMove_ == ourSide_; }
-    char OurSide() const { return ourSide_; }
+    Side OurSide() const { return ourSide_; }
     int Size() const { return size_; }
 
 private:
@@ -113,8 +111,8 @@ private:
     Bytes inbox_;
     std::size_t read_ = 0;
     int size_ = 0;
-    char ourSide_ = Black;
-    char toMove_ = Black;
+    Side ourSide_ = Side::Black;
+    Side toMove_ = Side::Black;
     bool started_ = false;
     bool over_ = false;
     bool failed_ = false;

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Board, Discs,
 
 TEST(BoardPicture, RedrawingStonesShowsCapturedStonesTurned) {
     Drawn board(6);
-    board.engine.PlaceStone(reversi::Black, 4, 2);  // turns (3, 2)
+    board.engine.PlaceStone(reversi::Side::Black, 4, 2);  // turns (3, 2)
     board.picture.DrawStones(board.engine);
     EXPECT_EQ(board.At(3 * 70 + 35, 2 * 80 + 40), "black");
     EXPECT_EQ(board.At(4 * 70 + 35, 2 * 80 + 40), "black");

@@ -13,6 +13,7 @@
 
 #include "engine/board.h"
 #include "engine/perft.h"
+#include "engine/probe.h"
 #include "tests/oracle/oracle.h"
 
 using namespace reversi;
@@ -35,6 +36,9 @@ private:
     std::mt19937_64 gen_;
 };
 
+// The reference names a side by its stones' code; the engine by its Side.
+Side S(char side) { return static_cast<Side>(side); }
+
 struct Pair {
     Engine fast;
     oracle::Engine slow;
@@ -44,7 +48,7 @@ struct Pair {
         slow.SetCell(x, y, code);
     }
     void PlaceStone(char side, int x, int y) {
-        fast.PlaceStone(side, x, y);
+        fast.PlaceStone(S(side), x, y);
         slow.PlaceStone(side, x, y);
     }
 };
@@ -89,19 +93,20 @@ void ExpectSameRules(Pair& p, Dice& dice) {
     for (const char side : {Black, White}) {
         for (int x = -1; x <= n; ++x)
             for (int y = -1; y <= n; ++y) {
-                ASSERT_EQ(p.fast.IsLegalMove(side, x, y), p.slow.IsLegalMove(side, x, y))
+                ASSERT_EQ(p.fast.IsLegalMove(S(side), x, y), p.slow.IsLegalMove(side, x, y))
                     << side << " " << x << "," << y;
-                ASSERT_EQ(p.fast.CountFlips(side, x, y), p.slow.CountFlips(side, x, y)) << side << " " << x << "," << y;
+                ASSERT_EQ(p.fast.CountFlips(S(side), x, y), p.slow.CountFlips(side, x, y))
+                    << side << " " << x << "," << y;
             }
         for (const int far : FarAway) {
-            EXPECT_FALSE(p.fast.IsLegalMove(side, far, 0));
-            EXPECT_FALSE(p.fast.IsLegalMove(side, 0, far));
-            EXPECT_EQ(p.fast.CountFlips(side, far, far), 0);
+            EXPECT_FALSE(p.fast.IsLegalMove(S(side), far, 0));
+            EXPECT_FALSE(p.fast.IsLegalMove(S(side), 0, far));
+            EXPECT_EQ(p.fast.CountFlips(S(side), far, far), 0);
         }
         // Every legal move, played, turns the same stones; so does a stone
         // put anywhere, which need not be legal.
         std::vector<Square> squares = LegalSquares(p.slow, side);
-        ASSERT_EQ(p.fast.HasLegalMove(side), !squares.empty()) << side;
+        ASSERT_EQ(p.fast.HasLegalMove(S(side)), !squares.empty()) << side;
         squares.push_back({dice.Below(n), dice.Below(n)});
         for (const Square s : squares) {
             Pair after = p;
@@ -111,12 +116,13 @@ void ExpectSameRules(Pair& p, Dice& dice) {
     }
     // A side that is neither colour has no move anywhere.
     for (const char odd : {Empty, 'X'})
-        for (int x = 0; x < n; ++x) EXPECT_FALSE(p.fast.IsLegalMove(odd, x, x / 2));
+        for (int x = 0; x < n; ++x) EXPECT_FALSE(p.fast.IsLegalMove(S(odd), x, x / 2));
 
     const char verdict = p.slow.GameResult();
-    ASSERT_EQ(p.fast.GameResult(), verdict);
-    ASSERT_EQ(p.fast.BlackCount(), p.slow.BlackCount());
-    ASSERT_EQ(p.fast.WhiteCount(), p.slow.WhiteCount());
+    const Score score = p.fast.GameResult();
+    ASSERT_EQ(static_cast<char>(score.verdict), verdict);
+    ASSERT_EQ(score.black, p.slow.BlackCount());
+    ASSERT_EQ(score.white, p.slow.WhiteCount());
 }
 
 // Depths a control can give and the odd ones the interface allows.  The
@@ -137,15 +143,16 @@ void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
     if (!legal.empty()) squares[1] = legal[dice.Below(static_cast<int>(legal.size()))];
     for (const Square s : squares) {
         const int start = dice.Below(61) - 30;
-        ASSERT_EQ(p.fast.LookAhead(side, s.x, s.y, start, depth), p.slow.LookAhead(side, s.x, s.y, start, depth))
+        ASSERT_EQ(probe::LookAhead(p.fast, S(side), s.x, s.y, start, depth),
+                  p.slow.LookAhead(side, s.x, s.y, start, depth))
             << "look-ahead from " << s.x << "," << s.y << " starting at " << start;
         ASSERT_EQ(p.fast.Cells(), before);
-        ASSERT_EQ(p.fast.Rating(side, s.x, s.y, depth), p.slow.Rating(side, s.x, s.y, depth))
+        ASSERT_EQ(probe::Rating(p.fast, S(side), s.x, s.y, depth), p.slow.Rating(side, s.x, s.y, depth))
             << "rating of " << s.x << "," << s.y;
     }
     // The list the trace shows is every legal square with its rating, and
     // its choice is the move the computer plays.
-    const MoveRatings rated = p.fast.RateMoves(side, depth);
+    const MoveRatings rated = p.fast.RateMoves(S(side), depth);
     ASSERT_EQ(rated.squares.size(), legal.size());
     for (std::size_t i = 0; i < legal.size(); ++i) {
         ASSERT_EQ(rated.squares[i].square, legal[i]);
@@ -153,7 +160,7 @@ void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
     }
     Pair after = p;
     ASSERT_EQ(rated.choice, after.slow.ComputerMove(side, depth));
-    ASSERT_EQ(after.fast.ComputerMove(side, depth), rated.choice);
+    ASSERT_EQ(after.fast.ComputerMove(S(side), depth), rated.choice);
     ASSERT_EQ(after.fast.Cells(), after.slow.Cells());
     ASSERT_EQ(p.fast.Cells(), before);
 }
@@ -176,7 +183,7 @@ TEST_P(Differential, AgreesOnRandomGames) {
     for (int game = 0; game < games; ++game) {
         Pair p = NewPair(size, dice);
         char side = Black;
-        for (int ply = 0; p.slow.GameResult() == GoesOn; ++ply, ++position) {
+        for (int ply = 0; p.slow.GameResult() == oracle::GoesOn; ++ply, ++position) {
             SCOPED_TRACE(::testing::Message() << "size " << size << " game " << game << " ply " << ply << "\n"
                                               << Describe(p.slow));
             ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p, dice));
@@ -195,7 +202,7 @@ TEST_P(Differential, AgreesOnRandomGames) {
                 const Square s = legal[dice.Below(static_cast<int>(legal.size()))];
                 p.PlaceStone(side, s.x, s.y);
             }
-            side = Opponent(side);
+            side = oracle::Opponent(side);
         }
         ASSERT_NO_FATAL_FAILURE(ExpectSameRules(p, dice));
     }
@@ -209,11 +216,12 @@ TEST_P(Differential, CountsTheSameLeavesFromMidGame) {
     Pair p = NewPair(size, dice);
     char side = Black;
     const int depth = size <= 12 ? 3 : 2;
-    for (int ply = 0; p.slow.GameResult() == GoesOn; ++ply) {
+    for (int ply = 0; p.slow.GameResult() == oracle::GoesOn; ++ply) {
         if (ply % std::max(1, size * size / 6) == 1) {
             for (const char mover : {Black, White}) {
-                ASSERT_EQ(Perft(p.fast, mover, depth), oracle::Perft(p.slow, mover, depth)) << Describe(p.slow) << "\n"
-                                                                                            << mover << " to move";
+                ASSERT_EQ(Perft(p.fast, S(mover), depth), oracle::Perft(p.slow, mover, depth))
+                    << Describe(p.slow) << "\n"
+                    << mover << " to move";
             }
         }
         const std::vector<Square> legal = LegalSquares(p.slow, side);
@@ -221,7 +229,7 @@ TEST_P(Differential, CountsTheSameLeavesFromMidGame) {
             const Square s = legal[dice.Below(static_cast<int>(legal.size()))];
             p.PlaceStone(side, s.x, s.y);
         }
-        side = Opponent(side);
+        side = oracle::Opponent(side);
     }
 }
 

@@ -71,6 +71,5 @@ TEST(Endpoint, RefusesWhatNamesNoPlaceWithItsReason) {
         SCOPED_TRACE(c.typed);
         const EndpointReading reading = ReadEndpoint(c.typed, BareHostPorts);
         EXPECT_EQ(reading.fault, c.fault);
-        EXPECT_FALSE(Describe(reading.fault).empty());
     }
 }

@@ -28,10 +28,8 @@ namespace {
 using reversi::Square;
 
 using reversi::testing::Cells;
-
-std::string Text(std::optional<Square> s) {
-    return s ? "(" + std::to_string(s->x) + "," + std::to_string(s->y) + ")" : "none";
-}
+using reversi::testing::FromRows;
+using reversi::testing::Text;
 
 // Everything a take-back restores, as the window shows it.
 struct Seen {
@@ -65,7 +63,7 @@ protected:
         return {Cells(form->Engine()),
                 form->Image1->Image(),
                 form->ComboBox1->currentText().toStdString(),
-                Text(form->LastPlayed),
+                Text(form->Game().LastPlayed()),
                 form->Label6->text().toStdString(),
                 trace,
                 form->windowTitle().toStdString(),
@@ -89,12 +87,11 @@ protected:
     // fresh 30 seconds.
     std::string CaptionOnReturn(const Seen& seen) {
         if (seen.moves == 0) return "黑白棋";
-        reversi::Engine position = form->Engine();
-        const char verdict = position.GameResult();
-        if (verdict != reversi::GoesOn)
-            return captions::Result(verdict, position.BlackCount(), position.WhiteCount()).toStdString();
-        const QString label = seen.side == "白" ? captions::WhiteToMove : captions::BlackToMove;
-        return captions::Status(label, position.BlackCount(), position.WhiteCount(), 30).toStdString();
+        const reversi::Score score = form->Engine().GameResult();
+        if (score.verdict != reversi::Verdict::GoesOn)
+            return captions::Result(score.verdict, score.black, score.white).toStdString();
+        const reversi::Side turn = seen.side == "白" ? reversi::Side::White : reversi::Side::Black;
+        return captions::Status(turn, score.black, score.white, 30).toStdString();
     }
 
     void Paste(const QString& text) {
@@ -102,12 +99,10 @@ protected:
         Click(form->Button9);
     }
 
-    // Sets up a 4 by 4 position given row by row, top to bottom.
-    void SetUpFour(const char* rows) {
+    // A new 4 by 4 board, then a position on it.
+    void SetUpFour(const std::vector<std::string>& rows) {
         NewBoard(4);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) form->Engine().SetCell(x, y, rows[y * 5 + x]);
-        form->DrawStones();
+        form->SetUpPosition(FromRows(rows));
     }
 };
 
@@ -122,7 +117,7 @@ using TakeBack = History;
 TEST_F(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
     const auto nothing = [] {};
     // Black's click on (0, 0) turns every white stone: the game is over.
-    const auto lastMove = [this] { SetUpFour(" WBB/BBBB/BBBB/BBBB"); };
+    const auto lastMove = [this] { SetUpFour({".WBB", "BBBB", "BBBB", "BBBB"}); };
     const ActionCase cases[] = {
         {"a click answered by the computer", nothing, [this] { ClickSquare(1, 3); }},
         {"a click that ends the game", lastMove, [this] { ClickSquare(0, 0); }},
@@ -175,9 +170,10 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     // Two moves, then a third: black's first legal square after them.
     reversi::Engine e;
     e.NewGame(6);
-    e.PlaceStone(reversi::Black, 1, 3);
-    e.PlaceStone(reversi::White, 1, 2);
-    const reversi::RecordedMove third{reversi::Black, e.RateMoves(reversi::Black, 0).squares.front().square};
+    e.PlaceStone(reversi::Side::Black, 1, 3);
+    e.PlaceStone(reversi::Side::White, 1, 2);
+    const reversi::RecordedMove third{reversi::Side::Black,
+                                      e.RateMoves(reversi::Side::Black, 0).squares.front().square};
     const QString two = "6\nBb4 Wb3\n";
     const QString three = two + QString::fromStdString(reversi::MoveText(third));
 
@@ -195,28 +191,6 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     Click(form->Button7);
     Look().ExpectSameGame(afterThree);
     EXPECT_FALSE(form->Button7->isEnabled());
-}
-
-TEST_F(TakeBack, ATurnCaptionComesBackWithAFreshThirtySeconds) {
-    ClickSquare(1, 3);
-    Click(form->Button2);
-    for (int i = 0; i < 20; ++i) form->Timer1Timer();
-    ASSERT_TRUE(form->windowTitle().endsWith("剩餘秒數：28"));
-    Click(form->Button6);
-    EXPECT_EQ(form->windowTitle().toStdString(), "黑下  黑子：3  白子：3  剩餘秒數：30");
-    EXPECT_TRUE(form->Timer1->isActive());
-    // The clock restarts its second: ten ticks to the next.
-    for (int i = 0; i < 9; ++i) form->Timer1Timer();
-    EXPECT_TRUE(form->windowTitle().endsWith("剩餘秒數：30"));
-    form->Timer1Timer();
-    EXPECT_TRUE(form->windowTitle().endsWith("剩餘秒數：29"));
-
-    // Back to before the first move: the title, and a silent clock.
-    Click(form->Button6);
-    EXPECT_EQ(form->windowTitle().toStdString(), "黑白棋");
-    for (int i = 0; i < 30; ++i) form->Timer1Timer();
-    EXPECT_EQ(form->windowTitle().toStdString(), "黑白棋");
-    EXPECT_FALSE(form->Button6->isEnabled());
 }
 
 TEST_F(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {
@@ -286,40 +260,6 @@ TEST_F(TakeBack, KeysWorkWhereverTheFocusIs) {
 }
 
 // ---- the record ----
-
-TEST(RecordText, KeepsTheNewestMovesInViewAndGivesWayAtTheStart) {
-    QFont font("細明體");
-    font.setPixelSize(13);
-    const QFontMetrics metrics(font);
-    QStringList moves;
-    for (int i = 0; i < 400; ++i) {
-        const reversi::RecordedMove move{i % 2 ? reversi::White : reversi::Black,
-                                         i % 7 == 6 ? std::nullopt : std::optional(Square{i % 20, i * 7 % 20})};
-        moves << QString::fromStdString(reversi::MoveText(move));
-    }
-    for (const int count : {0, 1, 5, 30, 60, 400}) {
-        SCOPED_TRACE(count);
-        const QStringList some = moves.mid(0, count);
-        const QString text = FitRecord(some, metrics, 420, 2);
-        const QStringList lines = text.split('\n');
-        EXPECT_LE(lines.size(), 2);
-        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), 420) << line.toStdString();
-        if (count == 0) {
-            EXPECT_EQ(text, "");
-            continue;
-        }
-        EXPECT_TRUE(text.endsWith(some.last()));
-        const QString shown = QString(text).replace('\n', ' ');
-        if (shown.startsWith("…")) {
-            // What is shown is the newest moves, as many as fit.
-            const QStringList tail = shown.mid(2).split(' ');
-            EXPECT_EQ(tail, some.mid(some.size() - tail.size()));
-        } else {
-            EXPECT_LT(count, 400) << "four hundred moves cannot fit in two lines";
-            EXPECT_EQ(shown, some.join(' '));
-        }
-    }
-}
 
 TEST_F(History, TheRecordShowsEveryStoneAndPassWithItsSide) {
     ClickSquare(1, 3);  // black b4; white answers b3

@@ -1,6 +1,5 @@
 // What the tests of the match over sockets share: running the event loop
-// until something happens, messages as bytes, and the game the engine plays
-// alone to compare a match with.
+// until something happens, and messages as a socket's bytes.
 #pragma once
 
 #include <QByteArray>
@@ -12,8 +11,9 @@
 #include <initializer_list>
 #include <span>
 
-#include "engine/board.h"
 #include "net/protocol.h"
+#include "tests/match_player.h"
+#include "tests/position.h"
 
 namespace reversi::testing {
 
@@ -32,18 +32,9 @@ inline void Spin(int ms) {
     SpinUntil([] { return false; }, ms);
 }
 
-inline QByteArray Ints(std::initializer_list<std::int32_t> values) {
-    const net::Bytes b = net::Encode(std::span(values.begin(), values.size()));
+// Bytes of the conversation, as a socket writes them.
+inline QByteArray AsQt(const net::Bytes& b) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-// The whole game of the computer against itself, each side at its depth.
-inline Engine SelfPlay(int size, int blackDepth, int whiteDepth) {
-    Engine e;
-    e.NewGame(size);
-    for (char side = Black; e.GameResult() == GoesOn; side = Opponent(side))
-        e.ComputerMove(side, side == Black ? blackDepth : whiteDepth);
-    return e;
 }
 
 // Whether this machine can listen on the IPv6 loopback, ::1.

@@ -444,8 +444,9 @@ private:
                 black += c == reversi::Black;
                 white += c == reversi::White;
             }
-        const char side = form_.SideToMove();
-        if (side != reversi::Black && side != reversi::White) return "side to move " + QString::number(int(side));
+        const reversi::Side side = form_.SideToMove();
+        if (side != reversi::Side::Black && side != reversi::Side::White)
+            return "side to move " + QString::number(int(side));
 
         // A spin box the focus has left shows a number within its range.
         for (SpinEdit* box : {form_.SpinEdit1, form_.SpinEdit2})
@@ -491,12 +492,11 @@ private:
                 .arg(counted.captured(2), counted.captured(3))
                 .arg(black)
                 .arg(white);
-        reversi::Engine copy = engine;
-        const char verdict = copy.GameResult();
-        const QString head = verdict == reversi::Black   ? "黑勝"
-                             : verdict == reversi::White ? "白勝"
-                             : verdict == reversi::Draw  ? "平手"
-                                                         : "";
+        const reversi::Verdict verdict = engine.GameResult().verdict;
+        const QString head = verdict == reversi::Verdict::BlackWins   ? "黑勝"
+                             : verdict == reversi::Verdict::WhiteWins ? "白勝"
+                             : verdict == reversi::Verdict::Draw      ? "平手"
+                                                                      : "";
         if (head.isEmpty() ? result.hasMatch() : result.captured(1) != head)
             return "the caption's verdict is not the board's (" + (head.isEmpty() ? "game goes on" : head) + ")";
         return {};

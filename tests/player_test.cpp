@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/probe.h"
 #include "position.h"
 
 using namespace reversi;
@@ -17,7 +18,7 @@ std::vector<std::vector<int>> Weights(int size) {
     e.NewGame(size);
     std::vector<std::vector<int>> rows(size, std::vector<int>(size));
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) rows[y][x] = e.PositionValue(0, x, y);
+        for (int x = 0; x < size; ++x) rows[y][x] = probe::PositionValue(e, 0, x, y);
     return rows;
 }
 }  // namespace
@@ -49,31 +50,32 @@ TEST(PositionValue, WeighsTheSquaresOfSmallAndUsualBoards) {
                           }));
     Engine e;
     e.NewGame(8);
-    EXPECT_EQ(e.PositionValue(1, 1, 1), -5);
+    EXPECT_EQ(probe::PositionValue(e, 1, 1, 1), -5);
 }
 
 TEST(ComputerMove, PlaysTheFirstOfEqualSquaresOnTheOpening) {
     Engine e;
     e.NewGame(6);
-    for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}, {3, 1}, {4, 2}}) EXPECT_EQ(e.Rating(Black, x, y, 0), 2);
-    EXPECT_EQ(e.ComputerMove(Black, 0), (Square{1, 3}));
+    for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}, {3, 1}, {4, 2}})
+        EXPECT_EQ(probe::Rating(e, Side::Black, x, y, 0), 2);
+    EXPECT_EQ(e.ComputerMove(Side::Black, 0), (Square{1, 3}));
     EXPECT_EQ(e.Cell(1, 3), Black);
     EXPECT_EQ(e.Cell(2, 3), Black);
 }
 
 TEST(ComputerMove, StillMovesWhenEverySquareRatesBelowZero) {
     Engine e = EverySquareBelowZero();
-    EXPECT_EQ(e.Rating(Black, 1, 1, 0), -4);
-    EXPECT_EQ(e.Rating(Black, 1, 6, 0), -2);
-    EXPECT_EQ(e.ComputerMove(Black, 0), (Square{1, 6}));
+    EXPECT_EQ(probe::Rating(e, Side::Black, 1, 1, 0), -4);
+    EXPECT_EQ(probe::Rating(e, Side::Black, 1, 6, 0), -2);
+    EXPECT_EQ(e.ComputerMove(Side::Black, 0), (Square{1, 6}));
     EXPECT_EQ(e.Cell(3, 6), Black);
 }
 
 TEST(ComputerMove, PassesWithoutTouchingTheBoard) {
     Engine e = FromRows({"BBW.", "....", "....", "...."});
     const Board before = e.Cells();
-    EXPECT_EQ(e.ComputerMove(White, 0), std::nullopt);
-    EXPECT_EQ(e.ComputerMove(White, 5), std::nullopt);
+    EXPECT_EQ(e.ComputerMove(Side::White, 0), std::nullopt);
+    EXPECT_EQ(e.ComputerMove(Side::White, 5), std::nullopt);
     EXPECT_EQ(e.Cells(), before);
 }
 
@@ -84,22 +86,22 @@ TEST(LookAhead, PlaysGreedilyForBothSidesAndRestoresTheBoard) {
     Engine e;
     e.NewGame(6);
     const Board before = e.Cells();
-    EXPECT_EQ(e.LookAhead(Black, 1, 3, 2, 0), 2 - 2 + 6);
+    EXPECT_EQ(probe::LookAhead(e, Side::Black, 1, 3, 2, 0), 2 - 2 + 6);
     EXPECT_EQ(e.Cells(), before);
     // The capture count enters the rating a third time.
-    EXPECT_EQ(e.Rating(Black, 1, 3, 1), 1 + e.LookAhead(Black, 1, 3, 2, 1));
+    EXPECT_EQ(probe::Rating(e, Side::Black, 1, 3, 1), 1 + probe::LookAhead(e, Side::Black, 1, 3, 2, 1));
     EXPECT_EQ(e.Cells(), before);
 }
 
 TEST(LookAhead, NeedsPliesAndADepthOfZeroOrMore) {
     Engine small;
     small.NewGame(4);  // a tenth of 16 squares leaves no ply
-    EXPECT_EQ(small.LookAhead(Black, 3, 1, 7, 10), 7);
+    EXPECT_EQ(probe::LookAhead(small, Side::Black, 3, 1, 7, 10), 7);
     Engine e;
     e.NewGame(8);
-    EXPECT_EQ(e.LookAhead(Black, 2, 3, 7, -1), 7);
-    EXPECT_EQ(e.LookAhead(Black, 2, 3, 7, -9), 7);
-    EXPECT_NE(e.LookAhead(Black, 2, 3, 7, 0), 7);
+    EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, 7, -1), 7);
+    EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, 7, -9), 7);
+    EXPECT_NE(probe::LookAhead(e, Side::Black, 2, 3, 7, 0), 7);
 }
 
 TEST(LookAhead, EndsForAnyDepthAndKeepsTheBoardOfAWholeGame) {
@@ -111,9 +113,9 @@ TEST(LookAhead, EndsForAnyDepthAndKeepsTheBoardOfAWholeGame) {
         e.NewGame(size);
         const Board before = e.Cells();
         const int m = size / 2 - 1;
-        const int deep = e.LookAhead(Black, m, m + 2, 0, 99);
+        const int deep = probe::LookAhead(e, Side::Black, m, m + 2, 0, 99);
         EXPECT_EQ(e.Cells(), before);
-        EXPECT_EQ(e.LookAhead(Black, m, m + 2, 0, INT_MAX), deep);
+        EXPECT_EQ(probe::LookAhead(e, Side::Black, m, m + 2, 0, INT_MAX), deep);
         EXPECT_EQ(e.Cells(), before);
     }
 }
@@ -123,7 +125,7 @@ TEST(ComputerMove, PlaysALegalMoveAtEveryDepthAControlCanGive) {
         SCOPED_TRACE(depth);
         Engine e;
         e.NewGame(8);
-        char side = Black;
+        Side side = Side::Black;
         for (int turn = 0; turn < 6; ++turn) {
             Engine before = e;
             const auto move = e.ComputerMove(side, depth);
@@ -140,26 +142,27 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
     Engine e;
     e.NewGame(8);
     const Board before = e.Cells();
-    for (const char odd : {'X', Empty, '\0'}) {
-        EXPECT_THROW(e.ComputerMove(odd, 1), std::invalid_argument) << int{odd};
-        EXPECT_THROW(e.LookAhead(odd, 2, 3, 0, 1), std::invalid_argument) << int{odd};
-        EXPECT_EQ(e.Rating(odd, 2, 3, 1), std::nullopt) << int{odd};
-        EXPECT_THROW(e.RateMoves(odd, 1), std::invalid_argument) << int{odd};
-        EXPECT_FALSE(e.HasLegalMove(odd)) << int{odd};
+    for (const char code : {'X', Empty, '\0'}) {
+        const Side odd = static_cast<Side>(code);
+        EXPECT_THROW(e.ComputerMove(odd, 1), std::invalid_argument) << int{code};
+        EXPECT_THROW(probe::LookAhead(e, odd, 2, 3, 0, 1), std::invalid_argument) << int{code};
+        EXPECT_EQ(probe::Rating(e, odd, 2, 3, 1), std::nullopt) << int{code};
+        EXPECT_THROW(e.RateMoves(odd, 1), std::invalid_argument) << int{code};
+        EXPECT_FALSE(e.HasLegalMove(odd)) << int{code};
     }
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, 8}, {INT_MIN, INT_MAX}}) {
-        EXPECT_THROW(e.LookAhead(Black, x, y, 0, 1), std::out_of_range);
-        EXPECT_EQ(e.Rating(Black, x, y, 1), std::nullopt);
+        EXPECT_THROW(probe::LookAhead(e, Side::Black, x, y, 0, 1), std::out_of_range);
+        EXPECT_EQ(probe::Rating(e, Side::Black, x, y, 1), std::nullopt);
     }
     EXPECT_EQ(e.Cells(), before);
 
     // A game not yet set up has no square at all.
     Engine none;
-    EXPECT_EQ(none.ComputerMove(Black, 3), std::nullopt);
-    EXPECT_TRUE(none.RateMoves(Black, 3).squares.empty());
-    EXPECT_FALSE(none.HasLegalMove(Black));
-    EXPECT_THROW(none.LookAhead(Black, 0, 0, 0, 3), std::out_of_range);
-    EXPECT_EQ(none.GameResult(), Draw);
+    EXPECT_EQ(none.ComputerMove(Side::Black, 3), std::nullopt);
+    EXPECT_TRUE(none.RateMoves(Side::Black, 3).squares.empty());
+    EXPECT_FALSE(none.HasLegalMove(Side::Black));
+    EXPECT_THROW(probe::LookAhead(none, Side::Black, 0, 0, 0, 3), std::out_of_range);
+    EXPECT_EQ(none.GameResult(), (Score{Verdict::Draw, 0, 0}));
 }
 
 // The sums wrap round like the int they are, with no undefined step, for
@@ -167,9 +170,10 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
 TEST(LookAhead, TakesAnyStartAndDepth) {
     Engine e;
     e.NewGame(8);
-    const int from0 = e.LookAhead(Black, 2, 3, 0, 3);
-    EXPECT_EQ(e.LookAhead(Black, 2, 3, INT_MAX, 3), static_cast<int>(static_cast<long long>(INT_MAX) + from0));
-    EXPECT_EQ(e.LookAhead(Black, 2, 3, INT_MIN, INT_MIN), INT_MIN);
-    EXPECT_EQ(e.Rating(Black, 2, 3, INT_MIN), e.Rating(Black, 2, 3, 0));
-    EXPECT_EQ(e.PositionValue(INT_MAX, 0, 0), static_cast<int>(static_cast<long long>(INT_MAX) + 15));
+    const int from0 = probe::LookAhead(e, Side::Black, 2, 3, 0, 3);
+    EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, INT_MAX, 3),
+              static_cast<int>(static_cast<long long>(INT_MAX) + from0));
+    EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, INT_MIN, INT_MIN), INT_MIN);
+    EXPECT_EQ(probe::Rating(e, Side::Black, 2, 3, INT_MIN), probe::Rating(e, Side::Black, 2, 3, 0));
+    EXPECT_EQ(probe::PositionValue(e, INT_MAX, 0, 0), static_cast<int>(static_cast<long long>(INT_MAX) + 15));
 }

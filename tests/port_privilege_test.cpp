@@ -242,8 +242,8 @@ void PlayAMatch(quint16 port, const QString& listening) {
     ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() || !client.MatchOn(); }));
     ASSERT_TRUE(server.MatchOn()) << client.Label5->text().toStdString();
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
     const Engine alone = SelfPlay(6, 2, 1);
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
@@ -314,7 +314,7 @@ int RunScenario(Way way, Scenario scenario, int argc, char** argv) {
 
 TEST(AsUser, TheServerFallsBackAndAClientGivenTheBareAddressFindsIt) {
     ASSERT_EQ(BindError(net::MatchPort), EACCES) << "port " << net::MatchPort << " is not privileged here";
-    PlayAMatch(net::FallbackPort, net::status::Listening(net::FallbackPort));
+    PlayAMatch(net::FallbackPort, QStringLiteral("本機在連接埠 %1 等待對方連線").arg(net::FallbackPort));
 }
 
 TEST(AsUser, AFallbackPortInUseIsReportedAndNothingChanges) {

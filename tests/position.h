@@ -1,6 +1,8 @@
 // Positions for tests, written as rows from the top: '.' empty, 'B', 'W'.
 #pragma once
 
+#include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,22 @@ inline std::vector<std::string> Rows(const Engine& e) {
         for (int x = 0; x < e.BoardSize(); ++x)
             if (e.Cell(x, y) != Empty) rows[y][x] = e.Cell(x, y);
     return rows;
+}
+
+// A square as "(x,y)", or "none".
+inline std::string Text(std::optional<Square> s) {
+    return s ? "(" + std::to_string(s->x) + "," + std::to_string(s->y) + ")" : "none";
+}
+
+// The computer playing itself from the opening of `size`, each side at its
+// depth, for at most `plies` plies: by default the whole game.
+inline Engine SelfPlay(int size, int blackDepth, int whiteDepth, int plies = INT_MAX) {
+    Engine e;
+    e.NewGame(size);
+    Side side = Side::Black;
+    for (int ply = 0; ply < plies && e.GameResult().verdict == Verdict::GoesOn; ++ply, side = Opponent(side))
+        e.ComputerMove(side, side == Side::Black ? blackDepth : whiteDepth);
+    return e;
 }
 
 // Black's only squares are single captures on squares weighted -6 and -4:

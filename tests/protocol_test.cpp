@@ -4,73 +4,62 @@
 
 #include "engine/board.h"
 #include "net/protocol.h"
+#include "tests/match_player.h"
+#include "tests/position.h"
 
 using namespace reversi;
 using namespace reversi::net;
 
 namespace {
-Bytes Ints(std::initializer_list<std::int32_t> values) { return Encode(std::span(values.begin(), values.size())); }
+using reversi::testing::Ints;
+using reversi::testing::MatchPlayer;
+using reversi::testing::SelfPlay;
 
-// One side of a match on its own engine, as the window would run it.
-struct Side {
-    Engine engine;
+// One side of a match as the window runs it: its game model and its end of
+// the conversation.
+struct Peer : MatchPlayer {
     Session session;
-    int depth;
-    char toMove = Black;
 
-    Side(bool server, int size, char serverSide, int d)
-        : session(server ? Session::ForServer(engine, size, serverSide) : Session::ForClient(engine)), depth(d) {}
+    Peer(bool server, int size, Side serverSide, int depth)
+        : MatchPlayer(depth),
+          session(server ? Session::ForServer(game.Position(), size, serverSide)
+                         : Session::ForClient(game.Position())) {}
 
-    bool Report() {
-        toMove = Opponent(toMove);
-        const bool over = engine.GameResult() != GoesOn;
-        session.Played(over);
-        return over;
-    }
     Bytes Move() {
-        const auto move = engine.ComputerMove(toMove, depth);
-        Bytes out = session.Sent(move);
-        Report();
+        Bytes out = session.Sent(PlayOwn());
+        session.Played(game.Over());
         return out;
     }
     void Take(const Bytes& bytes) {
         for (Event step = session.Receive(bytes); step.kind != Event::Nothing; step = session.Receive({})) {
-            ASSERT_NE(step.kind, Event::Failed) << Describe(step.fault);
-            if (step.kind == Event::Started) engine.NewGame(session.Size());
-            if (step.kind == Event::PeerMoved) {
-                if (step.move) engine.PlaceStone(toMove, step.move->x, step.move->y);
-                Report();
-            }
+            ASSERT_NE(step.kind, Event::Failed) << int(step.fault);
+            if (step.kind == Event::Started) Begin(session.Size());
+            if (step.kind == Event::PeerMoved) session.Played(PlayPeer(step.move));
         }
     }
 };
 }  // namespace
 
 TEST(Session, PlaysAWholeGameAsTheEngineAlone) {
-    Side server(true, 8, White, 2);
-    Side client(false, 0, 0, 0);
+    Peer server(true, 8, Side::White, 2);
+    Peer client(false, 0, Side::Black, 0);
     client.Take({});
     server.Take(client.session.Opening());
     client.Take(server.session.Welcome());
     ASSERT_TRUE(client.session.Started());
-    EXPECT_EQ(client.session.OurSide(), Black);
+    EXPECT_EQ(client.session.OurSide(), Side::Black);
     EXPECT_EQ(client.session.Size(), 8);
 
-    Engine alone;
-    alone.NewGame(8);
-    char side = Black;
     while (!server.session.Over()) {
-        Side& mover = client.session.OurTurn() ? client : server;
-        Side& other = &mover == &client ? server : client;
+        Peer& mover = client.session.OurTurn() ? client : server;
+        Peer& other = &mover == &client ? server : client;
         ASSERT_TRUE(mover.session.OurTurn());
         other.Take(mover.Move());
-        alone.ComputerMove(side, side == Black ? 0 : 2);
-        side = Opponent(side);
-        if (alone.GameResult() != GoesOn) break;
     }
     EXPECT_TRUE(client.session.Over());
-    EXPECT_EQ(server.engine.Cells(), alone.Cells());
-    EXPECT_EQ(client.engine.Cells(), alone.Cells());
+    const Engine alone = SelfPlay(8, 0, 2);
+    EXPECT_EQ(server.game.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.game.Position().Cells(), alone.Cells());
 }
 
 // Every way a peer can misbehave ends the conversation with its reason and
@@ -107,16 +96,15 @@ TEST(Session, RefusesAMisbehavingPeer) {
         SCOPED_TRACE(c.name);
         Engine engine;
         engine.NewGame(8);
-        Session session = c.asServer ? Session::ForServer(engine, 8, White) : Session::ForClient(engine);
+        Session session = c.asServer ? Session::ForServer(engine, 8, Side::White) : Session::ForClient(engine);
         const Board before = engine.Cells();
         Event step = session.Receive(c.peerSends);
         while (step.kind == Event::Started || step.kind == Event::PeerMoved) {
-            if (step.kind == Event::PeerMoved) engine.PlaceStone(Black, step.move->x, step.move->y);
+            if (step.kind == Event::PeerMoved) engine.PlaceStone(Side::Black, step.move->x, step.move->y);
             step = session.Receive({});
         }
         ASSERT_EQ(step.kind, Event::Failed);
         EXPECT_EQ(step.fault, c.fault);
-        EXPECT_FALSE(Describe(step.fault).empty());
         EXPECT_TRUE(session.Failed());
         EXPECT_EQ(session.Receive(hello).kind, Event::Nothing);  // nothing more is taken
         if (c.fault != Fault::OutOfTurn) {
@@ -128,7 +116,7 @@ TEST(Session, RefusesAMisbehavingPeer) {
 TEST(Session, WaitsForWholeMessagesByteByByte) {
     Engine engine;
     engine.NewGame(6);
-    Session server = Session::ForServer(engine, 6, White);
+    Session server = Session::ForServer(engine, 6, Side::White);
     const Bytes bytes = [] {
         Bytes b = Ints({Magic, Version});
         const Bytes move = Ints({1, 3});

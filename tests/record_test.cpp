@@ -20,16 +20,14 @@ using namespace reversi;
 
 namespace {
 
-const std::string NotAMove = "棋步必須是 B 或 W 加上格位（如 Bd3）或 pass";
-
 // A game of random legal stones and now and then a pass, by a side that
 // mostly alternates and now and then moves twice, as the side box allows.
 GameRecord RandomGame(int size, std::mt19937_64& random) {
     Engine engine;
     engine.NewGame(size);
     GameRecord record{size, {}};
-    char side = Black;
-    while (engine.GameResult() == GoesOn) {
+    Side side = Side::Black;
+    while (engine.GameResult().verdict == Verdict::GoesOn) {
         std::vector<Square> legal;
         for (int x = 0; x < size; ++x)
             for (int y = 0; y < size; ++y)
@@ -79,17 +77,18 @@ TEST(Record, NamesSquaresAndMoves) {
     for (const Case& c : {Case{{0, 0}, "a1"}, Case{{3, 2}, "d3"}, Case{{19, 0}, "t1"}, Case{{0, 19}, "a20"},
                           Case{{9, 10}, "j11"}, Case{{19, 19}, "t20"}})
         EXPECT_EQ(SquareName(c.square), c.name);
-    EXPECT_EQ(MoveText({Black, Square{3, 2}}), "Bd3");
-    EXPECT_EQ(MoveText({White, std::nullopt}), "Wpass");
+    EXPECT_EQ(MoveText({Side::Black, Square{3, 2}}), "Bd3");
+    EXPECT_EQ(MoveText({Side::White, std::nullopt}), "Wpass");
 }
 
 TEST(Record, WritesTheSizeThenTenMovesALine) {
     EXPECT_EQ(FormatRecord({6, {}}), "6\n");
-    EXPECT_EQ(FormatRecord({6, {{Black, Square{3, 1}}, {White, Square{2, 1}}, {Black, std::nullopt}}}),
-              "6\nBd2 Wc2 Bpass\n");
-    GameRecord passes{12, std::vector<RecordedMove>(10, {White, std::nullopt})};
+    EXPECT_EQ(
+        FormatRecord({6, {{Side::Black, Square{3, 1}}, {Side::White, Square{2, 1}}, {Side::Black, std::nullopt}}}),
+        "6\nBd2 Wc2 Bpass\n");
+    GameRecord passes{12, std::vector<RecordedMove>(10, {Side::White, std::nullopt})};
     EXPECT_EQ(FormatRecord(passes), "12\nWpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass\n");
-    passes.moves.push_back({Black, Square{11, 11}});
+    passes.moves.push_back({Side::Black, Square{11, 11}});
     EXPECT_EQ(FormatRecord(passes), "12\nWpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass Wpass\nBl12\n");
 }
 
@@ -104,87 +103,6 @@ TEST(Record, ReadsBackRandomGamesOfEverySizeAsWrittenOrAsTyped) {
             EXPECT_EQ(Read(typed).record, record) << typed;
         }
     }
-}
-
-TEST(Record, RefusesAFaultyRecordNamingTheTokenAndWhy) {
-    struct Case {
-        std::string text;
-        int token;
-        std::string message;  // the whole message, or a part of it
-    };
-    const Case cases[] = {
-        {"", 0, "剪貼簿裡沒有棋譜"},
-        {" \t\r\n\v\f\u3000\u00a0", 0, "剪貼簿裡沒有棋譜"},
-        // The size.
-        {"3", 1, "棋譜第 1 項「3」有誤：開頭必須是盤面大小，4 到 20 的整數"},
-        {"21 Bd2", 1, "「21」"},
-        {"0", 1, "大小"},
-        {"-6", 1, "大小"},
-        {"+6", 1, "大小"},
-        {"6.0", 1, "大小"},
-        {"0x6", 1, "大小"},
-        {"６", 1, "大小"},
-        {"99999999999999999999999", 1, "大小"},
-        {"Bd2 Wc2", 1, "「Bd2」有誤：開頭必須是盤面大小"},
-        // The form of a move.
-        {"6 Bd2 Bz9", 3, "棋譜第 3 項「Bz9」有誤：" + NotAMove},
-        {"6 d2", 2, NotAMove},
-        {"6 Xd2", 2, NotAMove},
-        {"6 B", 2, NotAMove},
-        {"6 Bd", 2, NotAMove},
-        {"6 Bd 2", 2, "「Bd」"},
-        {"6 B2d", 2, NotAMove},
-        {"6 Bdd2", 2, NotAMove},
-        {"6 Bd0", 2, NotAMove},
-        {"6 Bd02", 2, NotAMove},
-        {"20 Bd21", 2, NotAMove},
-        {"20 Bd100", 2, NotAMove},
-        {"20 Bu1", 2, NotAMove},
-        {"6 Bd2,", 2, NotAMove},
-        {"6 1.Bd2", 2, NotAMove},
-        {"6 Bpas", 2, NotAMove},
-        {"6 Bpasss", 2, NotAMove},
-        {"6 # a comment", 2, NotAMove},
-        {"6 Ｂd2", 2, NotAMove},
-        {"6\u3000Bd2\u00a0Wpass\r\nbZ9", 4, "「bZ9」"},
-        // Squares off the board, taken, or capturing nothing.
-        {"6 Bg1", 2, "棋譜第 2 項「Bg1」有誤：格位不在 6×6 的盤面上"},
-        {"8 Be3 Wi1", 3, "格位不在 8×8 的盤面上"},
-        {"4 wA5", 2, "「wA5」有誤：格位不在 4×4 的盤面上"},
-        {"6 Bc3", 2, "棋譜第 2 項「Bc3」有誤：這一格已經有棋子"},
-        {"6 bd2 Wpass WD2", 4, "「WD2」有誤：這一格已經有棋子"},
-        {"6 Ba1", 2, "棋譜第 2 項「Ba1」有誤：黑方下在這裡吃不到任何棋子"},
-        {"6 Wd2", 2, "棋譜第 2 項「Wd2」有誤：白方下在這裡吃不到任何棋子"},
-        {"20 Bt20", 2, "黑方下在這裡吃不到任何棋子"},
-        // Bytes that are not UTF-8 show as replacement characters.
-        {"6 B\xff\xfe", 2, "「B\ufffd\ufffd」有誤"},
-        {"\xe3\x80 6", 1, "「\ufffd\ufffd」有誤"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const RecordReading reading = Read(c.text);
-        ASSERT_TRUE(reading.error);
-        const RecordError& error = *reading.error;
-        EXPECT_EQ(error.token, c.token);
-        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
-        if (c.token == 0) {
-            EXPECT_EQ(error.message, c.message);
-            continue;
-        }
-        // The text is the token at fault as written; the message names both.
-        EXPECT_NE(c.text.find(error.text), std::string::npos);
-        const std::string head = "棋譜第 " + std::to_string(c.token) + " 項「";
-        EXPECT_EQ(error.message.substr(0, head.size()), head) << error.message;
-    }
-}
-
-TEST(Record, ShowsAtMostTwentyCharactersOfAToken) {
-    std::string twenty;
-    for (int i = 0; i < 20; ++i) twenty += "棋";
-    EXPECT_EQ(Read("6 " + twenty).error->message, "棋譜第 2 項「" + twenty + "」有誤：" + NotAMove);
-    const RecordReading longer = Read("6 " + twenty + "子");
-    EXPECT_EQ(longer.error->text, twenty + "子");
-    EXPECT_EQ(longer.error->message, "棋譜第 2 項「" + twenty + "…」有誤：" + NotAMove);
 }
 
 TEST(Record, TakesAnyBytesAndHugeTextsWithoutThrowing) {
@@ -211,7 +129,8 @@ TEST(Record, TakesAnyBytesAndHugeTextsWithoutThrowing) {
     const RecordReading word = Read("6 " + mountain);
     ASSERT_TRUE(word.error);
     EXPECT_EQ(word.error->text, mountain);
-    EXPECT_LT(word.error->message.size(), 200u);
+    EXPECT_EQ(word.error->fault, RecordFault::BadMove);
+    EXPECT_LT(word.error->shown.size(), 100u);
 
     std::string spaces;
     for (int i = 0; i < 1 << 20; ++i) spaces += "\u3000";
@@ -222,5 +141,5 @@ TEST(Record, TakesAnyBytesAndHugeTextsWithoutThrowing) {
     const RecordReading many = Read(passes + " Bd2");
     ASSERT_TRUE(many.record);
     EXPECT_EQ(many.record->moves.size(), (1u << 20) + 1);
-    EXPECT_EQ(many.record->moves.back(), (RecordedMove{Black, Square{3, 1}}));
+    EXPECT_EQ(many.record->moves.back(), (RecordedMove{Side::Black, Square{3, 1}}));
 }

@@ -6,6 +6,13 @@
 #include "engine/perft.h"
 #include "position.h"
 
+namespace reversi {
+// Failures show a score as its verdict and counts.
+void PrintTo(const Score& s, std::ostream* out) {
+    *out << static_cast<char>(s.verdict) << " " << s.black << ":" << s.white;
+}
+}  // namespace reversi
+
 using namespace reversi;
 using reversi::testing::FromRows;
 using reversi::testing::Rows;
@@ -19,7 +26,6 @@ TEST(NewGame, PutsTheFourCentreStones) {
         Engine e;
         e.NewGame(c.size);
         EXPECT_EQ(e.BoardSize(), c.size);
-        EXPECT_EQ(e.TotalCells(), c.size * c.size);
         int stones = 0;
         for (int x = 0; x < c.size; ++x)
             for (int y = 0; y < c.size; ++y) stones += e.Cell(x, y) != Empty;
@@ -34,12 +40,11 @@ TEST(NewGame, PutsTheFourCentreStones) {
 TEST(NewGame, RefusesABadSizeAndKeepsTheGame) {
     Engine e;
     e.NewGame(8);
-    e.PlaceStone(Black, 2, 3);
+    e.PlaceStone(Side::Black, 2, 3);
     const Board before = e.Cells();
     for (int size : {-1, 0, 3, 21, 1000}) {
         EXPECT_THROW(e.NewGame(size), std::invalid_argument) << size;
         EXPECT_EQ(e.BoardSize(), 8);
-        EXPECT_EQ(e.TotalCells(), 64);
         EXPECT_EQ(e.Cells(), before);
     }
 }
@@ -56,14 +61,12 @@ TEST(NewGame, LeavesCellsOfALargerGameThatNothingReads) {
     // White runs to the right edge; the stale black stone beyond it closes nothing.
     e.SetCell(4, 0, White);
     e.SetCell(5, 0, White);
-    EXPECT_FALSE(e.IsLegalMove(Black, 3, 0));
-    EXPECT_EQ(e.CountFlips(Black, 3, 0), 0);
-    e.PlaceStone(Black, 3, 0);
+    EXPECT_FALSE(e.IsLegalMove(Side::Black, 3, 0));
+    EXPECT_EQ(e.CountFlips(Side::Black, 3, 0), 0);
+    e.PlaceStone(Side::Black, 3, 0);
     EXPECT_EQ(e.Cell(4, 0), White);
     EXPECT_EQ(e.Cell(5, 0), White);
-    EXPECT_EQ(e.GameResult(), GoesOn);
-    EXPECT_EQ(e.BlackCount(), 3);
-    EXPECT_EQ(e.WhiteCount(), 4);
+    EXPECT_EQ(e.GameResult(), (Score{Verdict::GoesOn, 3, 4}));
 }
 
 // One white stone next to (4, 4) in each direction, closed by black behind it.
@@ -77,12 +80,12 @@ TEST(Capture, WorksInEveryDirection) {
                 for (int y = 0; y < 9; ++y) e.SetCell(x, y, Empty);
             for (int i = 1; i <= length; ++i) e.SetCell(4 + i * d.dx, 4 + i * d.dy, White);
             e.SetCell(4 + (length + 1) * d.dx, 4 + (length + 1) * d.dy, Black);
-            EXPECT_TRUE(e.IsLegalMove(Black, 4, 4));
-            EXPECT_FALSE(e.IsLegalMove(White, 4, 4));
-            EXPECT_EQ(e.CountFlips(Black, 4, 4), length);
-            e.PlaceStone(Black, 4, 4);
+            EXPECT_TRUE(e.IsLegalMove(Side::Black, 4, 4));
+            EXPECT_FALSE(e.IsLegalMove(Side::White, 4, 4));
+            EXPECT_EQ(e.CountFlips(Side::Black, 4, 4), length);
+            e.PlaceStone(Side::Black, 4, 4);
             for (int i = 0; i <= length + 1; ++i) EXPECT_EQ(e.Cell(4 + i * d.dx, 4 + i * d.dy), Black);
-            EXPECT_EQ(e.GameResult(), Black);  // white wiped out
+            EXPECT_EQ(e.GameResult().verdict, Verdict::BlackWins);  // white wiped out
         }
     }
 }
@@ -98,8 +101,8 @@ TEST(Capture, TurnsEveryDirectionAtOnce) {
         "B..W..B.",
         "...B....",
     });
-    EXPECT_EQ(e.CountFlips(Black, 3, 3), 18);
-    e.PlaceStone(Black, 3, 3);
+    EXPECT_EQ(e.CountFlips(Side::Black, 3, 3), 18);
+    e.PlaceStone(Side::Black, 3, 3);
     EXPECT_EQ(Rows(e), (std::vector<std::string>{
                            "B..B..B.",
                            ".B.B.B..",
@@ -143,13 +146,13 @@ TEST(Legality, RefusesWhatCapturesNothing) {
     };
     for (const Case c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(e.IsLegalMove(Black, c.x, c.y), c.legal);
-        EXPECT_EQ(e.CountFlips(Black, c.x, c.y), c.flips);
+        EXPECT_EQ(e.IsLegalMove(Side::Black, c.x, c.y), c.legal);
+        EXPECT_EQ(e.CountFlips(Side::Black, c.x, c.y), c.flips);
     }
     // A stone of one's own next to the square is no capture either.
     Engine own = FromRows({"....", ".BB.", ".BB.", "...."});
-    EXPECT_FALSE(own.IsLegalMove(Black, 0, 0));
-    EXPECT_FALSE(own.IsLegalMove(White, 0, 0));
+    EXPECT_FALSE(own.IsLegalMove(Side::Black, 0, 0));
+    EXPECT_FALSE(own.IsLegalMove(Side::White, 0, 0));
 }
 
 TEST(Legality, AddressesSquaresNotTheFlatArray) {
@@ -159,12 +162,12 @@ TEST(Legality, AddressesSquaresNotTheFlatArray) {
     e.NewGame(20);
     for (int y = 16; y < 20; ++y) e.SetCell(5, y, White);
     e.SetCell(6, 0, Black);
-    EXPECT_FALSE(e.IsLegalMove(Black, 5, 15));
+    EXPECT_FALSE(e.IsLegalMove(Side::Black, 5, 15));
     for (int y = 0; y < 4; ++y) e.SetCell(12, y, White);
     e.SetCell(11, 19, Black);
-    EXPECT_FALSE(e.IsLegalMove(Black, 12, 4));
-    e.PlaceStone(Black, 5, 15);
-    e.PlaceStone(Black, 12, 4);
+    EXPECT_FALSE(e.IsLegalMove(Side::Black, 12, 4));
+    e.PlaceStone(Side::Black, 5, 15);
+    e.PlaceStone(Side::Black, 12, 4);
     EXPECT_EQ(e.Cell(5, 19), White);
     EXPECT_EQ(e.Cell(12, 0), White);
 }
@@ -172,12 +175,12 @@ TEST(Legality, AddressesSquaresNotTheFlatArray) {
 TEST(PlaceStone, PutsAStoneThatCapturesNothingAndRefusesOffBoard) {
     Engine e;
     e.NewGame(6);
-    e.PlaceStone(White, 0, 0);
+    e.PlaceStone(Side::White, 0, 0);
     EXPECT_EQ(e.Cell(0, 0), White);
     const Board before = e.Cells();
-    EXPECT_THROW(e.PlaceStone(White, 6, 0), std::out_of_range);
-    EXPECT_THROW(e.PlaceStone(White, 0, -1), std::out_of_range);
-    EXPECT_THROW(e.PlaceStone('X', 1, 1), std::invalid_argument);
+    EXPECT_THROW(e.PlaceStone(Side::White, 6, 0), std::out_of_range);
+    EXPECT_THROW(e.PlaceStone(Side::White, 0, -1), std::out_of_range);
+    EXPECT_THROW(e.PlaceStone(static_cast<Side>('X'), 1, 1), std::invalid_argument);
     EXPECT_EQ(e.Cells(), before);
 }
 
@@ -185,27 +188,26 @@ TEST(GameResult, GivesEachVerdict) {
     struct Case {
         const char* name;
         std::vector<std::string> rows;
-        char verdict;
-        int black, white;
+        Score score;
     };
     const std::string full8 = "BBBBWWWW";
     const Case cases[] = {
-        {"opening", {"......", "......", "..BW..", "..WB..", "......", "......"}, GoesOn, 2, 2},
-        {"full, equal", std::vector<std::string>(8, full8), Draw, 32, 32},
-        {"full, black by two", {"BBBBBWWW", full8, full8, full8, full8, full8, full8, full8}, Black, 33, 31},
-        {"white wipes out black", {"WW..", "W...", "....", "..WW"}, White, 0, 5},
-        {"black wipes out, board full", {"BBBB", "BBBB", "BBBB", "BBBB"}, Black, 16, 0},
-        {"nobody can move, equal", {"B..W", "....", "....", "W..B"}, Draw, 2, 2},
-        {"nobody can move, white ahead", {"B..W", "....", "W...", "W..B"}, White, 2, 3},
-        {"only black can move", {"BBW.", "....", "....", "...."}, GoesOn, 2, 1},
+        {"opening", {"......", "......", "..BW..", "..WB..", "......", "......"}, {Verdict::GoesOn, 2, 2}},
+        {"full, equal", std::vector<std::string>(8, full8), {Verdict::Draw, 32, 32}},
+        {"full, black by two",
+         {"BBBBBWWW", full8, full8, full8, full8, full8, full8, full8},
+         {Verdict::BlackWins, 33, 31}},
+        {"white wipes out black", {"WW..", "W...", "....", "..WW"}, {Verdict::WhiteWins, 0, 5}},
+        {"black wipes out, board full", {"BBBB", "BBBB", "BBBB", "BBBB"}, {Verdict::BlackWins, 16, 0}},
+        {"nobody can move, equal", {"B..W", "....", "....", "W..B"}, {Verdict::Draw, 2, 2}},
+        {"nobody can move, white ahead", {"B..W", "....", "W...", "W..B"}, {Verdict::WhiteWins, 2, 3}},
+        {"only black can move", {"BBW.", "....", "....", "...."}, {Verdict::GoesOn, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine e = FromRows(c.rows);
         const Board before = e.Cells();
-        EXPECT_EQ(e.GameResult(), c.verdict);
-        EXPECT_EQ(e.BlackCount(), c.black);
-        EXPECT_EQ(e.WhiteCount(), c.white);
+        EXPECT_EQ(e.GameResult(), c.score);
         EXPECT_EQ(e.Cells(), before);
     }
 }
@@ -215,15 +217,15 @@ TEST(Perft, MatchesTheStandardFigures) {
     Engine e;
     e.NewGame(8);
     const std::uint64_t expected[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
-    for (int depth = 0; depth < 10; ++depth) EXPECT_EQ(Perft(e, Black, depth), expected[depth]) << depth;
+    for (int depth = 0; depth < 10; ++depth) EXPECT_EQ(Perft(e, Side::Black, depth), expected[depth]) << depth;
 }
 
 TEST(Perft, CountsPassesAndFinishedGames) {
     // White has no move; black has one: the first ply is white's pass.
     Engine e = FromRows({"BBW.", "....", "....", "...."});
-    EXPECT_EQ(Perft(e, White, 1), 1u);
-    EXPECT_EQ(Perft(e, White, 2), 1u);
+    EXPECT_EQ(Perft(e, Side::White, 1), 1u);
+    EXPECT_EQ(Perft(e, Side::White, 2), 1u);
     // Nobody can move: one leaf at any depth.
     Engine done = FromRows({"B..W", "....", "....", "W..B"});
-    EXPECT_EQ(Perft(done, Black, 5), 1u);
+    EXPECT_EQ(Perft(done, Side::Black, 5), 1u);
 }

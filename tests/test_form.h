@@ -1,14 +1,16 @@
 // The window as every test of it drives it: the message box and the error
 // box recorded instead of shown, every caption it writes kept in order, the
 // match on any free port, and, unless a test wants the real timer, the move
-// clock ticked by the test alone.  The turn state the window keeps to
-// itself is read here.
+// clock ticked by the test alone.  The game the window shows and the match
+// it plays, which it keeps to itself, are read here.
 #pragma once
 
 #include <QStringList>
 #include <QTimer>
 #include <optional>
 
+#include "game/report.h"
+#include "tests/game_access.h"
 #include "ui/Unit1.h"
 
 namespace reversi::testing {
@@ -33,14 +35,22 @@ public:
     QStringList errors;    // socket errors, in order
     QStringList captions;  // every caption written, in order
 
-    // The turn state and the game, for the tests to read and set up.
-    using TForm1::LastPlayed;
-    using TForm1::SecondsLeft;
-    using TForm1::TickCount;
-    using TForm1::TurnLabel;
+    const reversi::Game& Game() const { return game_; }
+    const reversi::Engine& Engine() const { return game_.Position(); }
+    reversi::Side SideToMove() const { return game_.SideToMove(); }
+    // Puts a position on the board, as a test sets one up, and shows it.
+    void SetUpPosition(const reversi::Engine& position) {
+        GameAccess::SetPosition(game_, position);
+        Show({reversi::Update::Grid});
+    }
 
-    using TForm1::Engine;
-    reversi::Engine& Engine() { return engine_; }  // the caller redraws
+    using TForm1::ClientSocket1;
+    using TForm1::MatchOn;
+    using TForm1::ServerMatch;
+    using TForm1::ServerSocket1;
+    using TForm1::SetMatchPace;
+    using TForm1::SetMatchPort;
+    using TForm1::SetMatchPorts;
 
 protected:
     void ShowMessage(const QString& text) override { messages << text; }

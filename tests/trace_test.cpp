@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/probe.h"
 #include "tests/position.h"
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
@@ -28,9 +29,7 @@ namespace {
 using reversi::Square;
 using Ratings = std::vector<TraceOverlay::Rated>;
 
-std::string Text(std::optional<Square> s) {
-    return s ? "(" + std::to_string(s->x) + "," + std::to_string(s->y) + ")" : "none";
-}
+using reversi::testing::Text;
 
 std::string Text(const Ratings& ratings) {
     std::string text;
@@ -45,12 +44,12 @@ struct EngineView {
     std::optional<Square> choice;
 };
 
-EngineView AskTheEngine(const reversi::Engine& engine, char side, int depth) {
+EngineView AskTheEngine(const reversi::Engine& engine, reversi::Side side, int depth) {
     EngineView view;
     reversi::Engine rater = engine, player = engine;
     for (int x = 0; x < engine.BoardSize(); ++x)
         for (int y = 0; y < engine.BoardSize(); ++y) {
-            const std::optional<int> r = rater.Rating(side, x, y, depth);
+            const std::optional<int> r = reversi::probe::Rating(rater, side, x, y, depth);
             EXPECT_EQ(r.has_value(), engine.IsLegalMove(side, x, y)) << Text(Square{x, y});
             if (r) view.ratings.push_back({{x, y}, *r});
         }
@@ -61,11 +60,7 @@ EngineView AskTheEngine(const reversi::Engine& engine, char side, int depth) {
 class Trace : public reversi::testing::WindowDriver {
 protected:
     // Puts `engine`'s position on the window's board, as a test sets one up.
-    void SetUpPosition(const reversi::Engine& engine) {
-        form->Engine() = engine;
-        form->DrawGrid();
-        form->DrawStones();
-    }
+    void SetUpPosition(const reversi::Engine& engine) { form->SetUpPosition(engine); }
     // Lets the window repaint what has changed, as it does when a handler
     // returns to the event loop; the trace shows what that paint drew.
     const TraceOverlay& Shown() {
@@ -73,7 +68,7 @@ protected:
         return *form->Trace;
     }
     // The trace shows what the engine says for `side` at `depth`.
-    void ExpectTheEnginesView(char side, int depth) {
+    void ExpectTheEnginesView(reversi::Side side, int depth) {
         const EngineView engine = AskTheEngine(form->Engine(), side, depth);
         const reversi::Board before = form->Engine().Cells();
         const TraceOverlay& trace = Shown();
@@ -86,11 +81,7 @@ protected:
 
 // The computer playing itself from the opening for `plies` plies.
 reversi::Engine PlayedOut(int size, int plies, int depth) {
-    reversi::Engine e;
-    e.NewGame(size);
-    char side = reversi::Black;
-    for (int i = 0; i < plies; ++i, side = reversi::Opponent(side)) e.ComputerMove(side, depth);
-    return e;
+    return reversi::testing::SelfPlay(size, depth, depth, plies);
 }
 
 struct PositionCase {
@@ -98,7 +89,7 @@ struct PositionCase {
     reversi::Engine position;
     const char* side;   // as typed into the side box
     const char* depth;  // as typed into the depth box
-    char sideCode;
+    reversi::Side sideCode;
     int depthValue;
 };
 
@@ -106,13 +97,13 @@ TEST_F(Trace, ShowsTheEnginesRatingsAndTheComputersChoice) {
     reversi::Engine opening;
     opening.NewGame(6);
     const PositionCase cases[] = {
-        {"opening, no look-ahead", opening, "黑", "0", reversi::Black, 0},
-        {"opening, look-ahead", opening, "黑", "1", reversi::Black, 1},
-        {"8 by 8 middle game, white, deep", PlayedOut(8, 17, 2), "白", "4", reversi::White, 4},
-        {"every square rates below zero", reversi::testing::EverySquareBelowZero(), "黑", "0", reversi::Black, 0},
-        {"20 by 20, deepest the box allows", PlayedOut(20, 30, 1), "黑", "10", reversi::Black, 10},
-        {"a depth typed below the range", PlayedOut(10, 9, 0), "白", "-3", reversi::White, -3},
-        {"a side the box does not list", PlayedOut(10, 10, 0), "x", "2", reversi::Black, 2},
+        {"opening, no look-ahead", opening, "黑", "0", reversi::Side::Black, 0},
+        {"opening, look-ahead", opening, "黑", "1", reversi::Side::Black, 1},
+        {"8 by 8 middle game, white, deep", PlayedOut(8, 17, 2), "白", "4", reversi::Side::White, 4},
+        {"every square rates below zero", reversi::testing::EverySquareBelowZero(), "黑", "0", reversi::Side::Black, 0},
+        {"20 by 20, deepest the box allows", PlayedOut(20, 30, 1), "黑", "10", reversi::Side::Black, 10},
+        {"a depth typed below the range", PlayedOut(10, 9, 0), "白", "-3", reversi::Side::White, -3},
+        {"a side the box does not list", PlayedOut(10, 10, 0), "x", "2", reversi::Side::Black, 2},
     };
     for (const PositionCase& c : cases) {
         SetUp();
@@ -128,7 +119,7 @@ TEST_F(Trace, ShowsTheEnginesRatingsAndTheComputersChoice) {
         // the mark moves onto it.
         const std::optional<Square> best = form->Trace->Best();
         Click(form->Button2);
-        EXPECT_EQ(Text(form->LastPlayed), Text(best));
+        EXPECT_EQ(Text(form->Game().LastPlayed()), Text(best));
         EXPECT_EQ(Text(Shown().LastPlayed()), Text(best));
     }
 }
@@ -150,17 +141,17 @@ TEST_F(Trace, RatesWhatTheEngineWorkedOutByHandOnTheOpening) {
 struct Step {
     const char* what;
     std::function<void()> act;
-    char side;
+    reversi::Side side;
     int depth;
 };
 
 TEST_F(Trace, FollowsMovesNewBoardsPassesAndChangesOfSideOrDepth) {
-    using reversi::Black;
-    using reversi::White;
+    using reversi::Side::Black;
+    using reversi::Side::White;
     std::optional<Square> marked;  // the square last played
     // Where the computer answers for `side` once `player` has played,
     // worked out on a copy of the game; every position here has an answer.
-    auto answer = [&](char side, int depth, std::optional<Square> player = std::nullopt) {
+    auto answer = [&](reversi::Side side, int depth, std::optional<Square> player = std::nullopt) {
         reversi::Engine e = form->Engine();
         if (player) e.PlaceStone(reversi::Opponent(side), player->x, player->y);
         return e.ComputerMove(side, depth).value();
@@ -215,7 +206,7 @@ TEST_F(Trace, FollowsMovesNewBoardsPassesAndChangesOfSideOrDepth) {
 }
 
 // The first square in the scan where `side` may play on the window's board.
-Square FirstLegal(const reversi::Engine& engine, char side) {
+Square FirstLegal(const reversi::Engine& engine, reversi::Side side) {
     for (int x = 0; x < engine.BoardSize(); ++x)
         for (int y = 0; y < engine.BoardSize(); ++y)
             if (engine.IsLegalMove(side, x, y)) return {x, y};
@@ -250,7 +241,7 @@ TEST_F(Trace, LeavesTheBoardsPictureAsItIs) {
         keep();
         NewBoard(20);
         keep();
-        ClickSquare(FirstLegal(form->Engine(), reversi::Black));
+        ClickSquare(FirstLegal(form->Engine(), reversi::Side::Black));
         keep();
         EXPECT_EQ(form->Trace->isVisible(), traced);
         EXPECT_TRUE(form->messages.isEmpty());
@@ -295,7 +286,7 @@ TEST_F(Trace, WritesEachRatingInsideItsCellAndMarksTheLastMove) {
         NewBoard(size);
         Type(form->SpinEdit2, "10");  // the largest numbers
         Click(form->CheckBox1);
-        ClickSquare(FirstLegal(form->Engine(), reversi::Black));
+        ClickSquare(FirstLegal(form->Engine(), reversi::Side::Black));
         const TraceOverlay& trace = Shown();
         ASSERT_TRUE(trace.LastPlayed() && trace.Best());
         const QImage image = Drawn(*form->Trace);

@@ -14,12 +14,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "engine/record.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "ui/Captions.h"
 #include "ui/SpinEdit.h"
 #include "tests/test_form.h"
 #include "ui/Unit1.h"
@@ -46,7 +48,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
     EXPECT_EQ(form.windowTitle(), ServerReady);
     EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("白"));
     // Not the match's own port: the status line tells which.
-    EXPECT_EQ(form.Label5->text(), net::status::Listening(form.ServerSocket1->Port()));
+    EXPECT_EQ(form.Label5->text(), QStringLiteral("本機在連接埠 %1 等待對方連線").arg(form.ServerSocket1->Port()));
 
     struct Case {
         const char* name;
@@ -62,7 +64,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
         if (c.closes) peer.abort();
         ASSERT_TRUE(SpinUntil([&] { return !form.Edit1->text().isEmpty(); }));
         EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.shows));
-        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        if (form.ServerMatch) form.ServerMatch->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 
@@ -144,11 +146,10 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
     EXPECT_EQ(server.windowTitle(), client.windowTitle());
-    Engine counted = alone;
-    const char verdict = counted.GameResult();
-    EXPECT_EQ(server.windowTitle(), server.ResultCaption(verdict));
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
+    const Score score = alone.GameResult();
+    EXPECT_EQ(server.windowTitle(), captions::Result(score.verdict, score.black, score.white));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
     EXPECT_TRUE(server.Button1->isEnabled());
     EXPECT_TRUE(client.Button5->isEnabled());
     EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
@@ -170,13 +171,13 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
     struct Case {
         const char* name;
         QByteArray sends;
-        net::Fault fault;
+        const char* reason;
     };
-    const QByteArray hello = Ints({net::Magic, net::Version});
+    const QByteArray hello = AsQt(Ints({net::Magic, net::Version}));
     const Case cases[] = {
-        {"garbage", QByteArray(64, '\xff'), net::Fault::BadGreeting},
-        {"square off the board", hello + Ints({6, 0}), net::Fault::OffBoard},
-        {"pass with a move", hello + Ints({-1, -1}), net::Fault::FalsePass},
+        {"garbage", QByteArray(64, '\xff'), "對方不是黑白棋對戰程式"},
+        {"square off the board", hello + AsQt(Ints({6, 0})), "對方的棋步在盤面外"},
+        {"pass with a move", hello + AsQt(Ints({-1, -1})), "對方有棋可下卻 PASS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +194,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         EXPECT_TRUE(form.messages.isEmpty());
         peer.write(c.sends);
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
-        EXPECT_EQ(form.Label5->text(), net::status::Aborted(QString::fromStdString(net::Describe(c.fault))));
+        EXPECT_EQ(form.Label5->text(), QStringLiteral("對戰中止：") + QString::fromUtf8(c.reason));
         EXPECT_EQ(form.Engine().Cells(), opening.Cells());
         EXPECT_TRUE(form.Button1->isEnabled());
         EXPECT_TRUE(form.errors.isEmpty());
@@ -205,7 +206,7 @@ TEST(WindowMatch, ClientNeedsAHostItCanReach) {
     reversi::testing::TestForm form(RealClock);
     form.Edit1->clear();
     form.Button5Click();
-    EXPECT_EQ(form.Label5->text(), net::status::NoHost());
+    EXPECT_EQ(form.Label5->text(), QStringLiteral("請在「對方主機IP」輸入對方的位址"));
     EXPECT_FALSE(form.MatchOn());
     EXPECT_TRUE(form.Button1->isEnabled());
 
@@ -250,13 +251,10 @@ TEST(WindowMatch, AClientFindsTheServerAtThePortsTheHostBoxNames) {
         client.SetMatchPorts({refused, server.ServerSocket1->Port()});
         client.Edit1->setText(c.typed);
         client.Button5Click();
-        const auto started = [&] {
-            const QString status = client.Label5->text();
-            return status == net::status::Started(Black) || status == net::status::Started(White);
-        };
+        const auto started = [&] { return client.Label5->text().startsWith(QStringLiteral("對戰開始，本機執")); };
         ASSERT_TRUE(SpinUntil([&] { return started() || !client.MatchOn(); }));
         EXPECT_TRUE(started()) << client.Label5->text().toStdString();
-        if (client.ClientSocket1) client.ClientSocket1->Stop(QString());
+        if (client.ClientSocket1) client.ClientSocket1->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
     }
 }
@@ -273,21 +271,22 @@ TEST(WindowMatch, AClientNamesThePortsItTriedOrTheFaultInThePortTyped) {
     }
     reversi::testing::TestForm form(RealClock);
     form.SetMatchPorts({refused[0], refused[1]});
-    const QString reason = QStringLiteral("Connection refused");
     struct Case {
         QString typed;
         QString shows;
     };
     const QString host = QStringLiteral("127.0.0.1");
-    const QString badPort = QString::fromStdString(net::Describe(net::EndpointFault::BadPort));
+    const QString badPort = QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
     const Case cases[] = {
-        {host, net::status::CannotConnect(host, std::vector<std::uint16_t>{refused[0], refused[1]}, reason)},
+        {host, QStringLiteral("無法連線到 127.0.0.1：Connection refused（試過連接埠 %1、%2）")
+                   .arg(refused[0])
+                   .arg(refused[1])},
         {host + QStringLiteral(":%1").arg(refused[2]),
-         net::status::CannotConnect(host, std::vector<std::uint16_t>{refused[2]}, reason)},
+         QStringLiteral("無法連線到 127.0.0.1：Connection refused（試過連接埠 %1）").arg(refused[2])},
         {host + QStringLiteral(":0"), badPort},
         {host + QStringLiteral(":65536"), badPort},
         {host + QStringLiteral(":"), badPort},
-        {QStringLiteral("[::1"), QString::fromStdString(net::Describe(net::EndpointFault::BadBrackets))},
+        {QStringLiteral("[::1"), QStringLiteral("IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -310,8 +309,8 @@ TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     client.Edit1->setText(QStringLiteral("::1"));
     client.Button5Click();
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
-    EXPECT_EQ(client.Label5->text(), net::status::Finished());
-    EXPECT_EQ(server.Label5->text(), net::status::Finished());
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
     const Engine alone = SelfPlay(6, 3, 1);
     EXPECT_EQ(server.Engine().Cells(), alone.Cells());
     EXPECT_EQ(client.Engine().Cells(), alone.Cells());
@@ -331,8 +330,7 @@ TEST(WindowMatch, AServerThatNeverAnswersIsReportedAtTheConnectLimit) {
     // Well before the limit a player gets by default.
     ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }, 5000));
     EXPECT_EQ(form.Label5->text(),
-              net::status::CannotConnect(QStringLiteral("127.0.0.1"), std::vector<std::uint16_t>{server.Port()},
-                                         net::status::TimedOut()));
+              QStringLiteral("無法連線到 127.0.0.1：連線逾時（試過連接埠 %1）").arg(server.Port()));
     EXPECT_TRUE(form.Button5->isEnabled());
 }
 
@@ -378,8 +376,8 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);
-        if (form.ClientSocket1) form.ClientSocket1->Stop(QString());
-        if (form.ServerMatch) form.ServerMatch->Stop(QString());
+        if (form.ClientSocket1) form.ClientSocket1->Stop();
+        if (form.ServerMatch) form.ServerMatch->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 }

@@ -283,16 +283,6 @@ TEST_F(Window, PassWithBlackToMoveLetsTheComputerPlayWhite) {
     EXPECT_FALSE(form->Timer1->isActive()) << "passing does not start the clock";
 }
 
-TEST_F(Window, PassWithWhiteToMoveGivesBlackTheTurnWithoutAMove) {
-    ClickSquare(1, 3);
-    Type(form->ComboBox1, "白");
-    const std::string before = Cells(form->Engine());
-    Click(form->Button3);
-    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：3");
-    EXPECT_EQ(form->ComboBox1->currentText(), "黑");
-    EXPECT_EQ(Cells(form->Engine()), before);
-}
-
 TEST_F(Window, NewBoardButtonStartsTheChosenSizeAndRestoresTheTitle) {
     ClickSquare(1, 3);
     Type(form->SpinEdit1, "8");
@@ -304,41 +294,6 @@ TEST_F(Window, NewBoardButtonStartsTheChosenSizeAndRestoresTheTitle) {
     EXPECT_EQ(form->Image1->Image().pixelColor(416, 100), QColor(Qt::black)) << "grid redrawn for 8";
     EXPECT_EQ(form->ComboBox1->currentText(), "黑");
     EXPECT_TRUE(form->Timer1->isActive()) << "the clock is not stopped, only silent";
-}
-
-// ---- the end of a game ----
-
-// Sets up a 4 by 4 position given row by row, top to bottom.
-void SetUpPosition(reversi::testing::TestForm& form, const char* rows) {
-    reversi::Engine& engine = form.Engine();
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) engine.SetCell(x, y, rows[y * 5 + x]);
-    form.DrawStones();
-}
-
-TEST_F(Window, PlayersMoveThatEndsTheGameShowsTheResultAndTheComputerStaysStill) {
-    NewBoard(4);
-    SetUpPosition(*form, " WBB/BBBB/BBBB/BBBB");
-    ClickSquare(0, 0);
-    EXPECT_EQ(form->captions, QStringList({"黑勝  黑子：16  白子：0"}));
-    Tick(50);
-    EXPECT_EQ(Caption(), "黑勝  黑子：16  白子：0") << "the clock stops at a result";
-}
-
-TEST_F(Window, ComputersMoveThatEndsTheGameShowsTheResult) {
-    NewBoard(4);
-    SetUpPosition(*form, " WBW/WWWW/WWWW/WWB ");
-    ClickSquare(0, 0);
-    EXPECT_EQ(form->captions, QStringList({"白下  黑子：4  白子：11  剩餘秒數：30", "白勝  黑子：3  白子：13"}));
-    EXPECT_EQ(Picture(), Cells(form->Engine()));
-
-    // Passing with white in the box after the end brings a turn caption
-    // back, and the running clock counts again.
-    Type(form->ComboBox1, "白");
-    Click(form->Button3);
-    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：13");
-    Tick(10);
-    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：13  剩餘秒數：29");
 }
 
 // ---- the spin boxes ----
@@ -369,10 +324,10 @@ TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
 
     // Black's (0, 1) is answered differently at depth 99 than at 10.
     reversi::Engine deep = form->Engine(), capped = form->Engine();
-    deep.PlaceStone(reversi::Black, 0, 1);
-    capped.PlaceStone(reversi::Black, 0, 1);
-    const auto deepAnswer = deep.ComputerMove(reversi::White, 99);
-    const auto cappedAnswer = capped.ComputerMove(reversi::White, 10);
+    deep.PlaceStone(reversi::Side::Black, 0, 1);
+    capped.PlaceStone(reversi::Side::Black, 0, 1);
+    const auto deepAnswer = deep.ComputerMove(reversi::Side::White, 99);
+    const auto cappedAnswer = capped.ComputerMove(reversi::Side::White, 10);
     ASSERT_TRUE(deepAnswer && cappedAnswer);
     ASSERT_NE(*deepAnswer, *cappedAnswer) << "the position no longer tells the depths apart";
 
@@ -407,65 +362,14 @@ TEST_F(Window, ArrowsStepByOneWithinTheRange) {
 
 // ---- the move clock ----
 
-TEST_F(Window, ClockCountsTenTicksToASecondAndRunsOutAfterThirty) {
+// The clock's rules are the game model's (game_test.cpp); the window ticks
+// it and writes what it says.
+TEST_F(Window, TheTimerTicksTheClockIntoTheCaption) {
     ClickSquare(1, 3);
-    const QString counts = "黑下  黑子：3  白子：3  ";
-    Tick(9);
-    EXPECT_EQ(Caption(), counts + "剩餘秒數：30");
-    Tick(1);
-    EXPECT_EQ(Caption(), counts + "剩餘秒數：29");
-    Tick(280);
-    EXPECT_EQ(Caption(), counts + "剩餘秒數：1");
     Tick(10);
-    EXPECT_EQ(Caption(), counts + "時間到");
-    EXPECT_EQ(form->SecondsLeft, 0);
-    Tick(20);
-    EXPECT_EQ(Caption(), counts + "時間到") << "time up is shown while the count goes on below zero";
-    EXPECT_EQ(form->SecondsLeft, -2);
-}
-
-TEST_F(Window, EveryMoveStartsAFreshSecond) {
-    ClickSquare(1, 3);
-    Tick(7);
-    ClickSquare(0, 1);
-    const QString before = Caption();
-    ASSERT_TRUE(before.endsWith("剩餘秒數：30")) << before;
-    Tick(9);
-    EXPECT_EQ(Caption(), before);
-    Tick(1);
-    EXPECT_TRUE(Caption().endsWith("剩餘秒數：29")) << Caption();
-
-    Tick(4);
-    Click(form->Button2);
-    Tick(9);
-    EXPECT_TRUE(Caption().endsWith("剩餘秒數：30")) << Caption();
-    Tick(1);
-    EXPECT_TRUE(Caption().endsWith("剩餘秒數：29")) << Caption();
-}
-
-TEST_F(Window, ClockIsSilentUnlessTheCaptionNamesTheSideToMove) {
-    Tick(100);
-    EXPECT_EQ(Caption(), "黑白棋");
-    EXPECT_EQ(form->SecondsLeft, 0);
-
-    ClickSquare(1, 3);
-    Click(form->Button1);
-    Tick(100);
-    EXPECT_EQ(Caption(), "黑白棋");
-    EXPECT_EQ(form->SecondsLeft, 30);
-}
-
-TEST_F(Window, ClockBringsTheSecondsBackAfterAPass) {
-    ClickSquare(1, 3);
-    Tick(3);
-    Click(form->Button3);
-    const QString passed = Caption();
-    ASSERT_FALSE(passed.contains("剩餘秒數")) << passed;
-    ASSERT_TRUE(passed.startsWith("黑下")) << passed;
-    Tick(6);
-    EXPECT_EQ(Caption(), passed);
-    Tick(1);
-    EXPECT_EQ(Caption(), passed + "  剩餘秒數：29");
+    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：3  剩餘秒數：29");
+    Tick(290);
+    EXPECT_EQ(Caption(), "黑下  黑子：3  白子：3  時間到");
 }
 
 }  // namespace

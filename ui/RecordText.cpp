@@ -31,7 +31,12 @@ bool Layout(const std::vector<QString>& words, const std::vector<int>& widths, i
 }  // namespace
 
 QString FitRecord(const QStringList& moves, const QFontMetrics& metrics, int width, int lines) {
-    const qsizetype count = moves.size();
+    return FitRecord(
+        moves.size(), [&](qsizetype i) { return moves[i]; }, metrics, width, lines);
+}
+
+QString FitRecord(qsizetype count, const std::function<QString(qsizetype)>& move, const QFontMetrics& metrics,
+                  int width, int lines) {
     if (count == 0) return QString();
     const int space = metrics.horizontalAdvance(QLatin1Char(' '));
     // A move has at least three characters (a side and a square), so only
@@ -43,8 +48,12 @@ QString FitRecord(const QStringList& moves, const QFontMetrics& metrics, int wid
     const int narrowest = std::max(3 * thinnest - 3, 1);  // less a little for kerning
     const qsizetype room = lines * ((width + space) / (narrowest + space) + 1);
     const qsizetype first = std::max<qsizetype>(0, count - room);
+    std::vector<QString> moves;
     std::vector<int> widths;
-    for (qsizetype i = first; i < count; ++i) widths.push_back(metrics.horizontalAdvance(moves[i]));
+    for (qsizetype i = first; i < count; ++i) {
+        moves.push_back(move(i));
+        widths.push_back(metrics.horizontalAdvance(moves.back()));
+    }
     const int ellipsis = metrics.horizontalAdvance(Ellipsis);
     // The fewest moves dropped from the start, "…" standing for them, that
     // leave the rest in `lines` lines.
@@ -56,11 +65,11 @@ QString FitRecord(const QStringList& moves, const QFontMetrics& metrics, int wid
             wordWidths.push_back(ellipsis);
         }
         for (qsizetype i = dropped; i < count; ++i) {
-            words.push_back(moves[i]);
+            words.push_back(moves[static_cast<std::size_t>(i - first)]);
             wordWidths.push_back(widths[static_cast<std::size_t>(i - first)]);
         }
         QString text;
         if (Layout(words, wordWidths, space, width, lines, &text)) return text;
     }
-    return Ellipsis + QLatin1Char(' ') + moves.last();
+    return Ellipsis + QLatin1Char(' ') + moves.back();
 }

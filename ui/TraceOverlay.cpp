@@ -46,7 +46,7 @@ TraceOverlay::TraceOverlay(BoardPicture* picture) : QWidget(picture), picture_(p
     hide();
 }
 
-void TraceOverlay::Follow(const reversi::Engine& engine, char side, int depth,
+void TraceOverlay::Follow(const reversi::Engine& engine, reversi::Side side, int depth,
                           std::optional<reversi::Square> lastPlayed) {
     engine_ = &engine;
     side_ = side;

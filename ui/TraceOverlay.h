@@ -32,7 +32,8 @@ public:
 
     // What the trace is to show: the engine's board (which must outlive the
     // trace), `side` to move at `depth`, and the square last played.
-    void Follow(const reversi::Engine& engine, char side, int depth, std::optional<reversi::Square> lastPlayed);
+    void Follow(const reversi::Engine& engine, reversi::Side side, int depth,
+                std::optional<reversi::Square> lastPlayed);
 
     // What it shows: the rated squares in scan order (x outer, y inner), the
     // highlighted one and the marked one.
@@ -51,14 +52,14 @@ private:
     struct Key {
         reversi::Board cells;
         int size;
-        char side;
+        reversi::Side side;
         int depth;
         friend bool operator==(const Key&, const Key&) = default;
     };
 
     BoardPicture* picture_;
     const reversi::Engine* engine_ = nullptr;
-    char side_ = reversi::Black;
+    reversi::Side side_ = reversi::Side::Black;
     int depth_ = 0;
     std::optional<Key> rated_;
     std::vector<Rated> ratings_;

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/board.h"
+#include "engine/probe.h"
 #include "tests/oracle/oracle.h"
 
 namespace {
@@ -48,7 +50,45 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-void CheckBoard(const reversi::Engine& e) {
+// The engine in the reference's words, so that one call drives both: a
+// side as its stones' code (any char, as the fuzzer makes them), a verdict
+// as its letter with the counts beside it.
+class Fast {
+public:
+    static reversi::Side S(char side) { return static_cast<reversi::Side>(side); }
+
+    void NewGame(int size) { e_.NewGame(size); }
+    int BoardSize() const { return e_.BoardSize(); }
+    char Cell(int x, int y) const { return e_.Cell(x, y); }
+    void SetCell(int x, int y, char code) { e_.SetCell(x, y, code); }
+    const reversi::Board& Cells() const { return e_.Cells(); }
+    bool IsLegalMove(char side, int x, int y) const { return e_.IsLegalMove(S(side), x, y); }
+    int CountFlips(char side, int x, int y) const { return e_.CountFlips(S(side), x, y); }
+    void PlaceStone(char side, int x, int y) { e_.PlaceStone(S(side), x, y); }
+    char GameResult() {
+        const reversi::Score score = e_.GameResult();
+        black_ = score.black;
+        white_ = score.white;
+        return static_cast<char>(score.verdict);
+    }
+    int BlackCount() const { return black_; }
+    int WhiteCount() const { return white_; }
+    int PositionValue(int v, int x, int y) const { return reversi::probe::PositionValue(e_, v, x, y); }
+    int LookAhead(char side, int x, int y, int start, int depth) const {
+        return reversi::probe::LookAhead(e_, S(side), x, y, start, depth);
+    }
+    std::optional<int> Rating(char side, int x, int y, int depth) const {
+        return reversi::probe::Rating(e_, S(side), x, y, depth);
+    }
+    std::optional<reversi::Square> ComputerMove(char side, int depth) { return e_.ComputerMove(S(side), depth); }
+
+private:
+    reversi::Engine e_;
+    int black_ = 0;
+    int white_ = 0;
+};
+
+void CheckBoard(const Fast& e) {
     for (int x = 0; x < e.BoardSize(); ++x)
         for (int y = 0; y < e.BoardSize(); ++y) {
             const char c = e.Cell(x, y);
@@ -59,7 +99,7 @@ void CheckBoard(const reversi::Engine& e) {
 // Runs `op` on both engines and requires the same outcome: the same result,
 // or the same kind of refusal.
 template <typename Op>
-void Both(reversi::Engine& fast, reversi::oracle::Engine& reference, Op op) {
+void Both(Fast& fast, reversi::oracle::Engine& reference, Op op) {
     enum Outcome { Done, OffBoard, BadArgument };
     const auto run = [&](auto& engine, auto& result) {
         try {
@@ -81,7 +121,7 @@ void Both(reversi::Engine& fast, reversi::oracle::Engine& reference, Op op) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    reversi::Engine e;
+    Fast e;
     reversi::oracle::Engine reference;
     // Sizes stay small most of the time so that the fuzzer keeps its pace.
     const int first = 4 + in.Byte() % 9;
@@ -143,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (referenceDepth) {
                     Both(e, reference, [&](auto& engine) { return engine.ComputerMove(side, depth); });
                 } else if (side == reversi::Black || side == reversi::White) {
-                    reversi::Engine before = e;
+                    Fast before = e;
                     const auto move = e.ComputerMove(side, depth);
                     if (move) Check(before.IsLegalMove(side, move->x, move->y));
                     reference.NewGame(e.BoardSize());

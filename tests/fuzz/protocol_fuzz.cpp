@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool server = data[0] & 1;
     Engine engine;
     engine.NewGame(4 + data[1] % 7);
-    Session session = server ? Session::ForServer(engine, engine.BoardSize(), data[0] & 2 ? Black : White)
+    Session session = server ? Session::ForServer(engine, engine.BoardSize(), data[0] & 2 ? Side::Black : Side::White)
                              : Session::ForClient(engine);
-    char toMove = Black;
+    Side toMove = Side::Black;
     std::size_t at = 2;
     while (at < size && !session.Failed() && !session.Over()) {
         // The first byte of each piece says how long it is, so that the
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (e.kind == Event::Started) {
                 Check(session.Size() >= MinBoardSize && session.Size() <= MaxBoardSize);
                 engine.NewGame(session.Size());
-                toMove = Black;
+                toMove = Side::Black;
             }
             if (e.kind == Event::PeerMoved) {
                 Check(toMove != session.OurSide());
@@ -49,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     engine.PlaceStone(toMove, e.move->x, e.move->y);
                 }
                 toMove = Opponent(toMove);
-                session.Played(engine.GameResult() != GoesOn);
+                session.Played(engine.GameResult().verdict != Verdict::GoesOn);
             }
             while (session.OurTurn()) {
                 Check(toMove == session.OurSide());
                 (void)session.Sent(engine.ComputerMove(toMove, 0));
                 toMove = Opponent(toMove);
-                session.Played(engine.GameResult() != GoesOn);
+                session.Played(engine.GameResult().verdict != Verdict::GoesOn);
             }
         }
     }

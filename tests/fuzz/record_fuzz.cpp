@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the record reader, as a paste from the clipboard
 // would.  Every text is either read or refused, never both; a refusal names
-// a token of the text and keeps its message short; a record that was read
+// a token of the text and shows it short; a record that was read
 // writes a text that reads back as the same record.
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const RecordError& error = *reading.error;
         Check(error.token >= 0);
         Check(error.token == 0 ? error.text.empty() : !error.text.empty() && text.find(error.text) != text.npos);
-        Check(error.message.size() < 300);
+        Check(error.shown.size() < 100);
         return 0;
     }
     const GameRecord& record = *reading.record;

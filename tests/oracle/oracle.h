@@ -11,6 +11,14 @@
 
 namespace reversi::oracle {
 
+// The reference names a side by the code of its stones, as the program's
+// first design did: the opponent of 'W' is 'B', of anything else 'W'.
+constexpr char Opponent(char side) { return side == White ? Black : White; }
+
+// Verdicts of GameResult: 'B' or 'W' has won, a draw, or the game goes on.
+inline constexpr char Draw = 'F';
+inline constexpr char GoesOn = ' ';
+
 class Engine {
 public:
     // A new game of side `size` with the four centre stones.  Throws

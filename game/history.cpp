@@ -1,0 +1,110 @@
+#include "game/history.h"
+
+namespace reversi {
+
+void MoveHistory::Clear() {
+    plies_.clear();
+    turned_.clear();
+    actions_.clear();
+    stones_.clear();
+    recorded_ = turnedUsed_ = done_ = 0;
+    open_ = false;
+}
+
+void MoveHistory::DropRedo() {
+    plies_.resize(recorded_);
+    turned_.resize(turnedUsed_);
+    while (!stones_.empty() && stones_.back() >= recorded_) stones_.pop_back();
+    if (!open_) actions_.resize(done_);
+}
+
+void MoveHistory::Play(Engine& position, Side side, std::optional<Square> square) {
+    DropRedo();
+    Ply ply{side, -1, -1, 0};
+    if (square) {
+        // The stones turned are the squares of the board in play, other than
+        // the one played, whose cell changes.
+        const Board before = position.Cells();
+        position.PlaceStone(side, square->x, square->y);
+        const Board& after = position.Cells();
+        for (int x = 0; x < position.BoardSize(); ++x)
+            for (int y = 0; y < position.BoardSize(); ++y)
+                if (before[CellIndex(x, y)] != after[CellIndex(x, y)] && Square{x, y} != *square) {
+                    turned_.push_back(static_cast<std::uint16_t>(CellIndex(x, y)));
+                    ++ply.turned;
+                }
+        stones_.push_back(static_cast<std::uint32_t>(plies_.size()));
+        ply.x = static_cast<std::int8_t>(square->x);
+        ply.y = static_cast<std::int8_t>(square->y);
+    }
+    plies_.push_back(ply);
+    recorded_ = plies_.size();
+    turnedUsed_ = turned_.size();
+}
+
+void MoveHistory::BeginAction(SideEntry side) {
+    DropRedo();
+    actions_.resize(done_);
+    actions_.push_back({static_cast<std::uint32_t>(recorded_), side, side});
+    done_ = actions_.size();
+    open_ = true;
+}
+
+void MoveHistory::EndAction(SideEntry side) {
+    if (!open_) return;
+    open_ = false;
+    // An action that played nothing leaves nothing to take back.
+    if (actions_.back().firstPly == recorded_) {
+        actions_.pop_back();
+        done_ = actions_.size();
+        return;
+    }
+    actions_.back().after = side;
+}
+
+SideEntry MoveHistory::Undo(Engine& position) {
+    const Action& action = actions_[--done_];
+    while (recorded_ > action.firstPly) {
+        const Ply& ply = plies_[--recorded_];
+        if (ply.x < 0) continue;
+        position.SetCell(ply.x, ply.y, Empty);
+        const char theirs = Stone(Opponent(ply.side));
+        for (std::size_t i = 0; i < ply.turned; ++i) {
+            const int square = turned_[--turnedUsed_];
+            position.SetCell(square / MaxBoardSize, square % MaxBoardSize, theirs);
+        }
+    }
+    return action.before;
+}
+
+SideEntry MoveHistory::Redo(Engine& position) {
+    const Action& action = actions_[done_++];
+    const std::size_t end = done_ < actions_.size() ? actions_[done_].firstPly : plies_.size();
+    for (; recorded_ < end; ++recorded_) {
+        const Ply& ply = plies_[recorded_];
+        if (ply.x >= 0) position.PlaceStone(ply.side, ply.x, ply.y);
+        turnedUsed_ += ply.turned;
+    }
+    return action.after;
+}
+
+RecordedMove MoveHistory::Move(std::size_t i) const {
+    const Ply& ply = plies_[i];
+    if (ply.x < 0) return {ply.side, std::nullopt};
+    return {ply.side, Square{ply.x, ply.y}};
+}
+
+std::vector<RecordedMove> MoveHistory::Moves() const {
+    std::vector<RecordedMove> moves;
+    moves.reserve(recorded_);
+    for (std::size_t i = 0; i < recorded_; ++i) moves.push_back(Move(i));
+    return moves;
+}
+
+std::optional<Square> MoveHistory::LastStone() const {
+    for (std::size_t i = stones_.size(); i-- > 0;)
+        if (stones_[i] < recorded_) return Square{plies_[stones_[i]].x, plies_[stones_[i]].y};
+    return std::nullopt;
+}
+
+}  // namespace reversi

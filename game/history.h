@@ -1,0 +1,85 @@
+// The game's record and what taking back and redoing need of it.
+//
+// Every stone and pass is kept as it was played, in four bytes, with the
+// squares its stone turned; an action of the player's (a move with the
+// computer's answer, the computer's move, a pass, each move of a pasted
+// record) is a run of them, with the side box as the action found and left
+// it.  Taking an action back lifts its stones and turns back what they
+// turned; redoing plays its stones again.  So a game of any length costs a
+// few bytes a move, and neither ever asks the computer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/record.h"
+#include "game/report.h"
+
+namespace reversi {
+
+class MoveHistory {
+public:
+    // A new game: nothing recorded, nothing to take back or redo.
+    void Clear();
+
+    // A stone (placed on `position`, with its captures) or a pass of `side`,
+    // recorded.  What could have been redone is dropped.
+    void Play(Engine& position, Side side, std::optional<Square> square);
+
+    // An action of the player's begins with the side box as it stands, or
+    // ends with the side box as it leaves it; the moves played between are
+    // taken back together.  Moves played outside an action (a match's)
+    // are recorded but cannot be taken back.
+    void BeginAction(SideEntry side);
+    void EndAction(SideEntry side);
+    bool InAction() const { return open_; }
+
+    bool CanUndo() const { return done_ > 0 && !open_; }
+    bool CanRedo() const { return done_ < actions_.size() && !open_; }
+    // Takes the last action back on `position`; returns the side box it
+    // began with.  Only when CanUndo().
+    SideEntry Undo(Engine& position);
+    // Plays the action last taken back again; returns the side box it left.
+    // Only when CanRedo().
+    SideEntry Redo(Engine& position);
+
+    // The moves that led to the position, oldest first.
+    std::size_t Recorded() const { return recorded_; }
+    RecordedMove Move(std::size_t i) const;
+    std::vector<RecordedMove> Moves() const;
+    // The square of the last stone among them.
+    std::optional<Square> LastStone() const;
+
+private:
+    // A stone or a pass: the side, the square (x < 0 for a pass) and how
+    // many squares it turned, which sit in turned_ after those of the moves
+    // before it.
+    struct Ply {
+        Side side;
+        std::int8_t x;
+        std::int8_t y;
+        std::uint8_t turned;
+    };
+    struct Action {
+        std::uint32_t firstPly;
+        SideEntry before;
+        SideEntry after;
+    };
+    void DropRedo();
+
+    std::vector<Ply> plies_;
+    std::vector<std::uint16_t> turned_;  // squares as x * MaxBoardSize + y
+    std::vector<Action> actions_;
+    // The plies that placed a stone, by index: at most a board's squares,
+    // so the last stone is found at once however many passes follow it.
+    std::vector<std::uint32_t> stones_;
+    std::size_t recorded_ = 0;    // plies that led to the position
+    std::size_t turnedUsed_ = 0;  // entries of turned_ those plies use
+    std::size_t done_ = 0;        // actions that led to the position
+    bool open_ = false;
+};
+
+}  // namespace reversi

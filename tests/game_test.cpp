@@ -1,0 +1,516 @@
+// The game model without a window: who moves next, what the caption says
+// after each action, what the clock shows, what taking back restores and
+// what the status line says, as tables of actions and the states they
+// leave.  The window shows exactly this; its own tests keep to drawing,
+// layout, focus, keys and boxes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/record.h"
+#include "game/game.h"
+#include "game/pass_rule.h"
+#include "tests/game_access.h"
+#include "tests/position.h"
+
+using namespace reversi;
+using reversi::testing::Cells;
+using reversi::testing::FromRows;
+using reversi::testing::Text;
+
+namespace {
+
+// A caption in few words: "title", "server", "B to move 4:1 30s" (no
+// seconds: without the clock), "W wins 3:13", "draw 2:2".
+std::string Shown(const Caption& c) {
+    const std::string counts = std::to_string(c.black) + ":" + std::to_string(c.white);
+    switch (c.kind) {
+        case Caption::Kind::Title: return "title";
+        case Caption::Kind::ServerReady: return "server";
+        case Caption::Kind::Turn:
+            return std::string(1, Stone(c.turn)) + " to move " + counts +
+                   (c.seconds ? " " + std::to_string(*c.seconds) + "s" : "");
+        case Caption::Kind::Result:
+            return c.verdict == Verdict::Draw ? "draw " + counts
+                                              : std::string(1, static_cast<char>(c.verdict)) + " wins " + counts;
+    }
+    return "?";
+}
+
+std::string Box(SideEntry e) { return e == SideEntry::Black ? "B" : e == SideEntry::White ? "W" : "other"; }
+
+// The computer's answer, as the window gives it at once.
+Update Answer(Game& game) { return game.PlayComputerMove(ComputerChoice(*game.ComputerToMove())); }
+
+// An action and what it answers, as the window runs them.
+Update Act(Game& game, const Update& update) { return game.ComputerToMove() ? Answer(game) : update; }
+
+Game NewGame(int size = 6) {
+    Game game;
+    game.NewGame(size);
+    return game;
+}
+
+Game FromPosition(const std::vector<std::string>& rows) {
+    Game game = NewGame(static_cast<int>(rows.size()));
+    reversi::testing::GameAccess::SetPosition(game, FromRows(rows));
+    return game;
+}
+
+struct Step {
+    const char* what;
+    std::function<void(Game&)> act;
+    std::string caption;
+    std::string box;
+    bool computerToMove = false;
+};
+
+struct FlowCase {
+    const char* what;
+    std::function<Game()> start;
+    std::vector<Step> steps;
+};
+
+const auto Click = [](int x, int y) { return [=](Game& g) { g.Click({x, y}); }; };
+const auto Answers = [](Game& g) { Answer(g); };
+const auto Side = [](SideEntry e) { return [=](Game& g) { g.ChooseSide(e); }; };
+const auto Pass = [](Game& g) { g.Pass(); };
+const auto Ask = [](Game& g) { g.AskComputer(); };
+
+TEST(TurnFlow, EachActionLeavesTheTurnTheBoxAndTheCaption) {
+    const auto opening = [] { return NewGame(); };
+    const FlowCase cases[] = {
+        {"a click, then the computer's answer",
+         opening,
+         {{"black plays (1, 3)", Click(1, 3), "W to move 4:1 30s", "W", true},
+          {"white answers", Answers, "B to move 3:3 30s", "B"}}},
+        {"the player moves for white when the box says white",
+         opening,
+         {{"white chosen", Side(SideEntry::White), "title", "W"},
+          {"white plays (2, 1)", Click(2, 1), "B to move 1:4 30s", "B", true},
+          {"black answers", Answers, "W to move 3:3 30s", "W"}}},
+        {"the computer moves for the side the box reads",
+         opening,
+         {{"any other text reads black", Side(SideEntry::Other), "title", "other"},
+          {"computer for black", Ask, "title", "other", true},
+          {"plays black", Answers, "W to move 4:1 30s", "W"},
+          {"computer for white", Ask, "W to move 4:1 30s", "W", true},
+          {"plays white", Answers, "B to move 3:3 30s", "B"}}},
+        {"a click where the side cannot play changes nothing",
+         opening,
+         {{"(0, 0) captures nothing", Click(0, 0), "title", "B"}, {"off the board", Click(6, 0), "title", "B"}}},
+        {"pass with black: the computer plays white, without the clock",
+         opening,
+         {{"black passes", Pass, "title", "W", true}, {"white plays", Answers, "B to move 1:4", "B"}}},
+        {"pass with white: black's turn, nobody plays, the stones not counted again",
+         opening,
+         {{"black plays", Click(1, 3), "W to move 4:1 30s", "W", true},
+          {"white answers", Answers, "B to move 3:3 30s", "B"},
+          {"white chosen", Side(SideEntry::White), "B to move 3:3 30s", "W"},
+          {"white passes", Pass, "B to move 3:3", "B"}}},
+        {"pass with text that names no side: the caption names white, the box black",
+         opening,
+         {{"black plays", Click(1, 3), "W to move 4:1 30s", "W", true},
+          {"white answers", Answers, "B to move 3:3 30s", "B"},
+          {"other text", Side(SideEntry::Other), "B to move 3:3 30s", "other"},
+          {"pass", Pass, "W to move 3:3", "B"}}},
+        {"two players share the board",
+         opening,
+         {{"the computer does not answer", [](Game& g) { g.ChooseComputerAnswers(false); }, "title", "B"},
+          {"black plays", Click(1, 3), "W to move 4:1 30s", "W"},
+          {"white plays", Click(1, 2), "B to move 3:3 30s", "B"},
+          {"black passes to white", Pass, "W to move 3:3", "W"},
+          {"white passes to black", Pass, "B to move 3:3", "B"},
+          {"the computer moves when asked", Ask, "B to move 3:3", "B", true},
+          {"plays black", Answers, "W to move 5:2 30s", "W"}}},
+        {"the player's move ends the game and the computer stays still",
+         [] {
+             return FromPosition({".WBB", "BBBB", "BBBB", "BBBB"});
+         },
+         {{"black takes the last square", Click(0, 0), "B wins 16:0", "W"}}},
+        {"the computer's answer ends the game; a pass with white brings a turn back",
+         [] {
+             return FromPosition({".WBW", "WWWW", "WWWW", "WWB."});
+         },
+         {{"black plays", Click(0, 0), "W to move 4:11 30s", "W", true},
+          {"white's answer ends it", Answers, "W wins 3:13", "B"},
+          {"white chosen", Side(SideEntry::White), "W wins 3:13", "W"},
+          {"white passes", Pass, "B to move 3:13", "B"}}},
+        {"a new board: the title, black to move",
+         opening,
+         {{"black plays", Click(1, 3), "W to move 4:1 30s", "W", true},
+          {"white answers", Answers, "B to move 3:3 30s", "B"},
+          {"white chosen", Side(SideEntry::White), "B to move 3:3 30s", "W"},
+          {"new 8 by 8 board", [](Game& g) { g.NewGame(8); }, "title", "B"}}},
+        {"the match server: its caption, and the box flips",
+         opening,
+         {{"listening", [](Game& g) { g.ServerListening(); }, "server", "W"},
+          {"again", [](Game& g) { g.ServerListening(); }, "server", "B"}}},
+    };
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game = c.start();
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.what);
+            s.act(game);
+            EXPECT_EQ(Shown(game.Caption()), s.caption);
+            EXPECT_EQ(Box(game.SideBox()), s.box);
+            EXPECT_EQ(game.ComputerToMove().has_value(), s.computerToMove);
+        }
+    }
+}
+
+TEST(TurnFlow, ARefusedClickSaysSoAndStartsTheClock) {
+    Game game = NewGame();
+    const Update update = game.Click({0, 0});
+    EXPECT_EQ(update.message, Message::CannotPlayHere);
+    EXPECT_TRUE(game.Clock().Started());
+    EXPECT_EQ(game.History().Recorded(), 0u);
+
+    Game passed = NewGame();
+    passed.Pass();
+    Answer(passed);
+    EXPECT_FALSE(passed.Clock().Started()) << "passing does not start the clock";
+}
+
+TEST(TurnFlow, TheComputerPlaysOnlyTheAnswerItIsAskedFor) {
+    Game game = NewGame();
+    EXPECT_EQ(game.PlayComputerMove(Square{1, 3}).parts, 0u) << "nobody asked";
+    game.AskComputer();
+    EXPECT_EQ(game.PlayComputerMove(Square{0, 0}).parts, 0u) << "not a legal square";
+    EXPECT_EQ(game.PlayComputerMove(std::nullopt).parts, 0u) << "a pass with a move at hand";
+    const Question question = *game.ComputerToMove();
+    EXPECT_EQ(question.side, Side::Black);
+    EXPECT_EQ(Cells(question.position), Cells(game.Position()));
+    game.PlayComputerMove(Square{4, 2});
+    EXPECT_EQ(game.Position().Cell(4, 2), Black);
+    EXPECT_FALSE(game.ComputerToMove());
+}
+
+// ---- the clock ----
+
+void Tick(Game& game, int times) {
+    for (int i = 0; i < times; ++i) game.Tick();
+}
+
+TEST(MoveClock, CountsTenTicksToASecondAndRunsOutAfterThirty) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Tick(game, 9);
+    EXPECT_EQ(Shown(game.Caption()), "B to move 3:3 30s");
+    Tick(game, 1);
+    EXPECT_EQ(Shown(game.Caption()), "B to move 3:3 29s");
+    Tick(game, 280);
+    EXPECT_EQ(Shown(game.Caption()), "B to move 3:3 1s");
+    Tick(game, 10);
+    EXPECT_EQ(Shown(game.Caption()), "B to move 3:3 0s") << "the window shows 時間到";
+    Tick(game, 20);
+    EXPECT_EQ(game.Clock().SecondsLeft(), -2) << "the count goes on below zero";
+}
+
+TEST(MoveClock, EveryMoveStartsAFreshSecond) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Tick(game, 7);
+    Act(game, game.Click({0, 1}));
+    Tick(game, 9);
+    EXPECT_EQ(game.Caption().seconds, 30);
+    Tick(game, 1);
+    EXPECT_EQ(game.Caption().seconds, 29);
+    Tick(game, 4);
+    Act(game, game.AskComputer());
+    Tick(game, 9);
+    EXPECT_EQ(game.Caption().seconds, 30);
+    Tick(game, 1);
+    EXPECT_EQ(game.Caption().seconds, 29);
+}
+
+TEST(MoveClock, IsSilentUnlessTheCaptionNamesTheSideToMove) {
+    Game game = NewGame();
+    EXPECT_EQ(game.Tick().parts, 0u);
+    Tick(game, 100);
+    EXPECT_EQ(Shown(game.Caption()), "title");
+    EXPECT_EQ(game.Clock().SecondsLeft(), 0);
+
+    Act(game, game.Click({1, 3}));
+    game.NewGame(6);
+    Tick(game, 100);
+    EXPECT_EQ(Shown(game.Caption()), "title");
+    EXPECT_EQ(game.Clock().SecondsLeft(), 30);
+    EXPECT_TRUE(game.Clock().Started()) << "a new board does not stop the timer";
+
+    game.ServerListening();
+    Tick(game, 100);
+    EXPECT_EQ(Shown(game.Caption()), "server");
+
+    Game over = FromPosition({".WBB", "BBBB", "BBBB", "BBBB"});
+    over.Click({0, 0});
+    Tick(over, 50);
+    EXPECT_EQ(Shown(over.Caption()), "B wins 16:0");
+}
+
+TEST(MoveClock, BringsTheSecondsBackAfterAPass) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Tick(game, 3);
+    Act(game, game.Pass());
+    const std::string passed = Shown(game.Caption());
+    ASSERT_EQ(passed.find('s', passed.size() - 1), std::string::npos) << passed;
+    Tick(game, 6);
+    EXPECT_EQ(Shown(game.Caption()), passed);
+    Tick(game, 1);
+    EXPECT_EQ(Shown(game.Caption()), passed + " 29s");
+}
+
+// ---- taking back ----
+
+// Everything a take-back restores.
+struct Kept {
+    std::string cells, box, lastPlayed, record, caption;
+    friend bool operator==(const Kept&, const Kept&) = default;
+};
+
+Kept Look(const Game& game) {
+    return {Cells(game.Position()), Box(game.SideBox()), Text(game.LastPlayed()), FormatRecord(game.Record()),
+            Shown(game.Caption())};
+}
+
+// The caption a kept position comes back with: the title before any move,
+// else the result of a game that is over, else the turn of the side in the
+// box with a fresh 30 seconds.
+std::string CaptionOnReturn(const Game& game) {
+    if (game.History().Recorded() == 0) return "title";
+    const Score score = game.Position().GameResult();
+    Caption c{Caption::Kind::Turn, game.SideToMove(), score.verdict, score.black, score.white, 30};
+    if (score.verdict != Verdict::GoesOn)
+        c = {Caption::Kind::Result, Side::Black, score.verdict, score.black, score.white};
+    return Shown(c);
+}
+
+struct ActionCase {
+    const char* what;
+    std::function<Game()> setUp;
+    std::function<void(Game&)> act;
+};
+
+TEST(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
+    const auto lastMove = [] { return FromPosition({".WBB", "BBBB", "BBBB", "BBBB"}); };
+    const auto afterOneMove = [] {
+        Game g = NewGame();
+        g.ChooseDepth(1);
+        Act(g, g.Click({1, 3}));
+        return g;
+    };
+    const ActionCase cases[] = {
+        {"a click answered by the computer", [] { return NewGame(); },
+         [](Game& g) {
+             Act(g, g.Click({1, 3}));
+         }},
+        {"a click that ends the game", lastMove,
+         [](Game& g) {
+             Act(g, g.Click({0, 0}));
+         }},
+        {"pass with white after the end",
+         [&] {
+             Game g = lastMove();
+             g.Click({0, 0});
+             g.ChooseSide(SideEntry::White);
+             return g;
+         },
+         [](Game& g) { Act(g, g.Pass()); }},
+        {"pass with black: the computer plays white", [] { return NewGame(); }, [](Game& g) { Act(g, g.Pass()); }},
+        {"pass with white",
+         [&] {
+             Game g = afterOneMove();
+             g.ChooseSide(SideEntry::White);
+             return g;
+         },
+         [](Game& g) { Act(g, g.Pass()); }},
+        {"the computer-moves button", afterOneMove, [](Game& g) { Act(g, g.AskComputer()); }},
+        {"a click with two players on the board",
+         [] {
+             Game g = NewGame();
+             g.ChooseComputerAnswers(false);
+             return g;
+         },
+         [](Game& g) {
+             Act(g, g.Click({1, 3}));
+         }},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game = c.setUp();
+        Kept before = Look(game);
+        c.act(game);
+        Kept after = Look(game);
+        ASSERT_NE(before.cells + before.box, after.cells + after.box) << "the action changed nothing";
+        EXPECT_TRUE(game.CanTakeBack());
+        EXPECT_FALSE(game.CanRedo());
+
+        game.TakeBack();
+        before.caption = CaptionOnReturn(game);
+        EXPECT_EQ(Look(game), before);
+        EXPECT_TRUE(game.CanRedo());
+
+        game.Redo();
+        after.caption = CaptionOnReturn(game);
+        EXPECT_EQ(Look(game), after);
+        EXPECT_FALSE(game.CanRedo());
+    }
+}
+
+TEST(TakeBack, ATurnComesBackWithAFreshThirtySecondsAndTheOpeningWithTheTitle) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Act(game, game.AskComputer());
+    Tick(game, 20);
+    ASSERT_EQ(game.Caption().seconds, 28);
+    game.TakeBack();
+    EXPECT_EQ(Shown(game.Caption()), "B to move 3:3 30s");
+    Tick(game, 9);
+    EXPECT_EQ(game.Caption().seconds, 30) << "a fresh second too";
+    Tick(game, 1);
+    EXPECT_EQ(game.Caption().seconds, 29);
+
+    game.TakeBack();
+    EXPECT_EQ(Shown(game.Caption()), "title");
+    Tick(game, 30);
+    EXPECT_EQ(Shown(game.Caption()), "title");
+    EXPECT_FALSE(game.CanTakeBack());
+}
+
+TEST(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {
+    Game game = NewGame(8);
+    const Kept opening = Look(game);
+    int actions = 0;
+    while (!game.Over()) {
+        Act(game, game.AskComputer());
+        ASSERT_LT(++actions, 200);
+    }
+    const Kept end = Look(game);
+    for (int i = 0; i < actions; ++i) game.TakeBack();
+    EXPECT_EQ(Look(game), opening);
+    EXPECT_FALSE(game.CanTakeBack());
+    game.ChooseDepth(7);  // redo keeps what was played, whatever the depth says now
+    for (int i = 0; i < actions; ++i) game.Redo();
+    EXPECT_EQ(Look(game), end);
+}
+
+TEST(TakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Act(game, game.AskComputer());
+    game.TakeBack();
+    ASSERT_TRUE(game.CanRedo());
+    Act(game, game.Pass());
+    EXPECT_FALSE(game.CanRedo());
+    EXPECT_EQ(game.History().Recorded(), 4u) << "two moves, black's pass and white's answer";
+
+    game.NewGame(6);
+    EXPECT_FALSE(game.CanTakeBack());
+    EXPECT_FALSE(game.CanRedo());
+    EXPECT_EQ(game.History().Recorded(), 0u);
+}
+
+TEST(TakeBack, WaitsForAMatchToEnd) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    game.SetInMatch(true);
+    EXPECT_FALSE(game.CanTakeBack());
+    EXPECT_EQ(game.TakeBack().parts, 0u);
+    EXPECT_EQ(game.Paste("6 Bb4").parts & Update::Grid, 0u);
+    game.Click({0, 1});
+    ASSERT_TRUE(game.Notice());
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::MatchInProgress);
+    EXPECT_EQ(game.History().Recorded(), 2u);
+    game.SetInMatch(false);
+    EXPECT_TRUE(game.CanTakeBack());
+}
+
+// ---- the record and the status line ----
+
+TEST(Paste, APastedRecordComesBackOneMoveAtATime) {
+    Game game = NewGame(8);
+    game.Paste("6\nBb4 Wb3 Bpass");
+    EXPECT_EQ(game.Position().BoardSize(), 6);
+    EXPECT_EQ(Box(game.SideBox()), "W");
+    EXPECT_EQ(Text(game.LastPlayed()), "(1,2)");
+    EXPECT_EQ(Shown(game.Caption()), "W to move 3:3 30s");
+    ASSERT_TRUE(game.Notice());
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::RecordPasted);
+    EXPECT_EQ(game.Notice()->moves, 3u);
+
+    game.TakeBack();
+    EXPECT_EQ(FormatRecord(game.Record()), "6\nBb4 Wb3\n");
+    EXPECT_EQ(Box(game.SideBox()), "B");
+    game.TakeBack();
+    game.TakeBack();
+    EXPECT_EQ(Cells(game.Position()), Cells(NewGame().Position()));
+    EXPECT_EQ(Shown(game.Caption()), "title");
+    EXPECT_EQ(Text(game.LastPlayed()), "none");
+}
+
+TEST(Paste, ARecordThatIsNotSoundChangesNothingAndSaysWhy) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    game.ChooseSide(SideEntry::White);
+    const Kept before = Look(game);
+    for (const char* text : {"", "x", "21 Bb4", "6\nBz9", "6 Bb4 Bb4", "6 Ba1", "6 Bg1", "6 Xd3", "6 Bb4 W"}) {
+        SCOPED_TRACE(text);
+        game.Paste(text);
+        EXPECT_EQ(Look(game), before);
+        ASSERT_TRUE(game.Notice());
+        EXPECT_EQ(game.Notice()->kind, Notice::Kind::RecordRefused);
+        EXPECT_TRUE(game.CanTakeBack()) << "the history stays";
+    }
+    const std::string tooLong(Game::MaxRecordBytes + 1, ' ');
+    game.Paste(tooLong);
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::RecordTooLong);
+    EXPECT_EQ(Look(game), before);
+}
+
+TEST(Paste, ANewGameClearsWhatTheStatusLineSaidOfTheOldOne) {
+    Game game = NewGame();
+    game.Paste("6 Bb4");
+    ASSERT_TRUE(game.Notice());
+    Act(game, game.Click({1, 2}));
+    EXPECT_TRUE(game.Notice()) << "still the pasted game";
+    EXPECT_TRUE(game.NewGame(6).Has(Update::Status));
+    EXPECT_FALSE(game.Notice());
+    game.Copied();
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::RecordCopied);
+    game.NewGame(6);
+    EXPECT_FALSE(game.Notice());
+}
+
+// A record of a million passes keeps a few bytes a move: it is pasted,
+// taken back and redone as any other.
+TEST(Paste, ALongRecordOfPassesIsTakenBackMoveByMove) {
+    std::string text = "6 Bd2";
+    for (int i = 0; i < 100000; ++i) text += i % 2 ? " Bpass" : " Wpass";
+    Game game = NewGame();
+    game.Paste(text);
+    EXPECT_EQ(game.History().Recorded(), 100001u);
+    EXPECT_EQ(Text(game.LastPlayed()), "(3,1)");
+    for (int i = 0; i < 100000; ++i) game.TakeBack();
+    EXPECT_EQ(FormatRecord(game.Record()), "6\nBd2\n");
+    EXPECT_EQ(Text(game.LastPlayed()), "(3,1)");
+    game.TakeBack();
+    EXPECT_EQ(Text(game.LastPlayed()), "none");
+    game.Redo();
+    EXPECT_EQ(game.Position().Cell(3, 1), Black);
+}
+
+// The pass rule of each context, stated in one place.
+TEST(PassRule, ThePlayerAndARecordMayAlwaysPassAPeerOnlyWithoutAMove) {
+    const Engine opening = NewGame().Position();
+    const Engine stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
+    EXPECT_TRUE(MayPass(Passer::Player, opening, Side::Black));
+    EXPECT_TRUE(MayPass(Passer::Record, opening, Side::Black));
+    EXPECT_FALSE(MayPass(Passer::Peer, opening, Side::Black));
+    EXPECT_TRUE(MayPass(Passer::Peer, stuck, Side::White));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "ui/Messages.h"
+
+#include <QStringList>
+
+#include "game/game.h"
+
+namespace messages {
+
+using reversi::SideEntry;
+
+SideEntry SideEntryOf(const QString& text) {
+    if (text == BlackName) return SideEntry::Black;
+    if (text == WhiteName) return SideEntry::White;
+    return SideEntry::Other;
+}
+
+QString SideName(SideEntry side) { return side == SideEntry::White ? WhiteName : BlackName; }
+
+QString Text(reversi::Message) { return QStringLiteral("無法下這裡"); }
+
+QString Text(const reversi::Notice& notice) {
+    using Kind = reversi::Notice::Kind;
+    switch (notice.kind) {
+        case Kind::MatchInProgress: return QStringLiteral("對戰進行中，請等對戰結束");
+        case Kind::RecordCopied: return QStringLiteral("棋譜已複製到剪貼簿");
+        case Kind::RecordPasted:
+            return QStringLiteral("已貼上 %1×%1 的棋譜，共 %2 步").arg(notice.size).arg(notice.moves);
+        case Kind::RecordRefused: return Text(notice.error);
+        case Kind::RecordTooLong:
+            return QStringLiteral("剪貼簿裡的文字超過 %1 MB，太長了，不當作棋譜讀取")
+                .arg(reversi::Game::MaxRecordBytes >> 20);
+    }
+    return {};
+}
+
+QString Text(const reversi::RecordError& error) {
+    using Fault = reversi::RecordFault;
+    QString reason;
+    switch (error.fault) {
+        case Fault::NoRecord: return QStringLiteral("剪貼簿裡沒有棋譜");
+        case Fault::BadSize: reason = QStringLiteral("開頭必須是盤面大小，4 到 20 的整數"); break;
+        case Fault::BadMove: reason = QStringLiteral("棋步必須是 B 或 W 加上格位（如 Bd3）或 pass"); break;
+        case Fault::OffBoard: reason = QStringLiteral("格位不在 %1×%1 的盤面上").arg(error.size); break;
+        case Fault::Occupied: reason = QStringLiteral("這一格已經有棋子"); break;
+        case Fault::NoCapture:
+            reason = error.side == reversi::Side::Black ? QStringLiteral("黑方下在這裡吃不到任何棋子")
+                                                        : QStringLiteral("白方下在這裡吃不到任何棋子");
+            break;
+    }
+    return QStringLiteral("棋譜第 %1 項「%2」有誤：%3")
+        .arg(error.token)
+        .arg(QString::fromStdString(error.shown), reason);
+}
+
+QString Text(reversi::net::Fault fault) {
+    using reversi::net::Fault;
+    switch (fault) {
+        case Fault::None: return {};
+        case Fault::BadGreeting: return QStringLiteral("對方不是黑白棋對戰程式");
+        case Fault::BadSize: return QStringLiteral("對方要求的盤面大小不合法");
+        case Fault::BadSide: return QStringLiteral("對方指定的棋色不合法");
+        case Fault::OffBoard: return QStringLiteral("對方的棋步在盤面外");
+        case Fault::IllegalMove: return QStringLiteral("對方的棋步不合規則");
+        case Fault::FalsePass: return QStringLiteral("對方有棋可下卻 PASS");
+        case Fault::OutOfTurn: return QStringLiteral("對方不按順序送來資料");
+        case Fault::Silent: return QStringLiteral("對方太久沒有回應");
+        case Fault::Dropped: return QStringLiteral("對方中斷連線");
+    }
+    return {};
+}
+
+QString Text(const reversi::net::MatchStatus& status) {
+    using Status = reversi::net::MatchStatus;
+    switch (status.kind) {
+        case Status::Waiting: return QStringLiteral("對方已連線，等待對方打招呼");
+        case Status::Started:
+            return QStringLiteral("對戰開始，本機執%1").arg(SideName(reversi::EntryOf(status.ourSide)));
+        case Status::Finished: return QStringLiteral("對戰結束");
+        case Status::Aborted: return QStringLiteral("對戰中止：%1").arg(Text(status.fault));
+        case Status::NoHost: return Text(reversi::net::EndpointFault::NoHost);
+        case Status::CannotConnect: {
+            QStringList ports;
+            for (const std::uint16_t port : status.ports) ports << QString::number(port);
+            return QStringLiteral("無法連線到 %1：%2（試過連接埠 %3）")
+                .arg(status.host, status.error.isEmpty() ? QStringLiteral("連線逾時") : status.error,
+                     ports.join(QStringLiteral("、")));
+        }
+        case Status::Busy: return QStringLiteral("已有對戰進行中，拒絕另一個連線");
+        case Status::Stopped: return QStringLiteral("已停止連線");
+        case Status::Listening:
+            return QStringLiteral("本機在連接埠 %1 等待對方連線").arg(status.ports.empty() ? 0 : status.ports.front());
+    }
+    return {};
+}
+
+QString Text(reversi::net::EndpointFault fault) {
+    using reversi::net::EndpointFault;
+    if (fault == EndpointFault::NoHost) return QStringLiteral("請在「對方主機IP」輸入對方的位址");
+    if (fault == EndpointFault::BadPort) return QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
+    if (fault == EndpointFault::BadBrackets)
+        return QStringLiteral("IPv6 位址加連接埠請寫成 [位址]:連接埠，如 [::1]:1000");
+    return {};
+}
+
+QString Text(const reversi::net::SocketError& error) {
+    const QString system = QString::fromLocal8Bit(error.what());
+    if (error.RefusedPort() == 0) return system;
+    return system + QStringLiteral("\n沒有權限使用連接埠 %1，改用的連接埠 %2 也無法使用")
+                        .arg(error.RefusedPort())
+                        .arg(error.FailedPort());
+}
+
+}  // namespace messages
