@@ -59,7 +59,9 @@ private:
     // is a good part of a node's work.
     int Node(const Set& mine, const Set& theirs, const Set& moves, int alpha, int beta, int depth, bool passed) {
         ++nodes_;
-        if ((nodes_ & 0x3FF) == 0 && limit_.Reached()) aborted_ = true;
+        // The clock is read every so many nodes: a node of the largest
+        // board costs tens of microseconds, one of 8 by 8 a fraction of one.
+        if ((nodes_ & (G::Words == 1 ? 0x3FF : 0x3F)) == 0 && limit_.Reached()) aborted_ = true;
         if (aborted_) return 0;
 
         if (!Any(moves)) {
