@@ -28,6 +28,8 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
     setMaxLength(MaxCharacters);
     setTextMargins(0, 0, ButtonWidth, 0);
     setFocusPolicy(Qt::StrongFocus);
+    up_->setAccessibleName(QStringLiteral("增加"));
+    down_->setAccessibleName(QStringLiteral("減少"));
     connect(up_, &QToolButton::clicked, this, [this] { StepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { StepBy(-1); });
     SetValue(minimum);
