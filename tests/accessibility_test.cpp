@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "tests/position.h"
 #include "ui/BoardPicture.h"
@@ -124,6 +125,31 @@ TEST_F(Accessibility, TheBoardSaysWhatIsUnderTheCursorAndHowTheGameStands) {
     Key(Qt::Key_Return);
     EXPECT_EQ(Name(form->Image1), "c2 白子") << "no answer: on the square just played";
     EXPECT_EQ(Description(form->Image1), "黑下  黑子：1  白子：4");
+}
+
+// Qt tells a screen reader of every change of a name or a description, so
+// every move, however it is made, must change what the board says.
+TEST_F(Accessibility, EveryMoveChangesWhatTheBoardSays) {
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"a click on b4", [this] { ClickSquare(1, 3); }},
+        {"Up and Space on b2, from white's answer on b3",
+         [this] {
+             form->Image1->setFocus();
+             Key(Qt::Key_Up);
+             Key(Qt::Key_Space);
+         }},
+        {"the computer-moves button", [this] { Click(form->Button2); }},
+    };
+    for (const auto& [what, move] : moves) {
+        SCOPED_TRACE(what);
+        const std::string name = Name(form->Image1), description = Description(form->Image1);
+        const std::string record = Name(form->Label6), cells = reversi::testing::Cells(form->Engine());
+        move();
+        ASSERT_NE(reversi::testing::Cells(form->Engine()), cells) << "no move was made";
+        EXPECT_NE(Name(form->Image1), name);
+        EXPECT_NE(Description(form->Image1), description);
+        EXPECT_NE(Name(form->Label6), record);
+    }
 }
 
 TEST_F(Accessibility, TheBoardGivesTheResultOnceTheGameIsOver) {

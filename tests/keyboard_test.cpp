@@ -4,7 +4,9 @@
 // only uses the mouse sees the picture as it always was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,11 +52,12 @@ protected:
     // The picture as the screen shows it, and as the game drew it.
     QImage Screen() const { return form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QImage Drawn() const { return form->Image1->Image().convertToFormat(QImage::Format_RGB32); }
-    // The drawn picture with the cursor's frame inside square `s`.
+    // The drawn picture with the cursor's frame inside square `s`, within
+    // the picture's blue frame.
     QImage WithCursorOn(Square s) const {
         QImage image = Drawn();
         const int w = form->Image1->CellWidth(), h = form->Image1->CellHeight(), t = BoardPicture::CursorWidth;
-        const QRect inside(s.x * w + 1, s.y * h + 1, w - 1, h - 1);
+        const QRect inside = QRect(s.x * w + 1, s.y * h + 1, w - 1, h - 1) & image.rect().adjusted(1, 1, -1, -1);
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
                 if (x < inside.left() + t || x > inside.right() - t || y < inside.top() + t || y > inside.bottom() - t)
@@ -139,6 +142,24 @@ TEST_F(Keyboard, TheCursorIsDrawnFromAnArrowKeyUntilAClickOrTheFocusLeaves) {
     EXPECT_TRUE(Screen() == Drawn()) << "coming back shows it only at the next arrow";
     Press("d");
     EXPECT_TRUE(Screen() == WithCursorOn({0, 3}));
+
+    // In the last column and row the picture's blue frame stays whole.
+    Press("rrrrrdd");
+    EXPECT_TRUE(Screen() == WithCursorOn({5, 5}));
+    EXPECT_EQ(Screen().pixelColor(419, 450), QColor(0, 0, 255));
+    EXPECT_EQ(Screen().pixelColor(400, 479), QColor(0, 0, 255));
+}
+
+TEST_F(Keyboard, AKeyHeldDownPlaysOnce) {
+    TabToTheBoard();
+    Press("ld");  // b4, where black may play
+    const std::string before = Cells(form->Engine());
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(form->Image1, &repeat);
+    EXPECT_EQ(Cells(form->Engine()), before) << "a repeat of the key is not a press";
+    EXPECT_TRUE(form->messages.isEmpty());
+    Press("\n");
+    EXPECT_NE(Cells(form->Engine()), before);
 }
 
 TEST_F(Keyboard, AGamePlayedWithTheMouseLooksAsItAlwaysHas) {

@@ -1,12 +1,12 @@
 #include "ui/BoardPicture.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "ui/Canvas.h"
+#include "ui/FocusChange.h"
 
 namespace {
 const QColor Yellow(255, 255, 0);
@@ -82,16 +82,11 @@ reversi::Square BoardPicture::SquareAt(int x, int y) const {
     return {floorDiv(x, cellWidth_), floorDiv(y, cellHeight_)};
 }
 
-void BoardPicture::FollowLastPlayed(std::optional<reversi::Square> lastPlayed) {
-    // Where a new game puts its first stones.
-    const int centre = size_ / 2 - 1;
-    MoveCursor(lastPlayed.value_or(reversi::Square{centre, centre}));
-}
-
-void BoardPicture::MoveCursor(reversi::Square to) {
-    to = {std::clamp(to.x, 0, std::max(size_ - 1, 0)), std::clamp(to.y, 0, std::max(size_ - 1, 0))};
-    if (to == cursor_) return;
-    cursor_ = to;
+void BoardPicture::PlaceCursor(reversi::Square square) {
+    const int last = std::max(size_ - 1, 0);
+    square = {std::clamp(square.x, 0, last), std::clamp(square.y, 0, last)};
+    if (square == cursor_) return;
+    cursor_ = square;
     if (cursorShown_) update();
     emit CursorMoved(cursor_);
 }
@@ -106,8 +101,11 @@ void BoardPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
     if (!cursorShown_ || size_ <= 0) return;
-    // Inside the grid lines of the square, over the rim of its stone.
-    const QRect inside(cursor_.x * cellWidth_ + 1, cursor_.y * cellHeight_ + 1, cellWidth_ - 1, cellHeight_ - 1);
+    // Inside the grid lines of the square and the picture's blue frame, over
+    // the rim of its stone.
+    const QRect inside =
+        QRect(cursor_.x * cellWidth_ + 1, cursor_.y * cellHeight_ + 1, cellWidth_ - 1, cellHeight_ - 1) &
+        rect().adjusted(1, 1, -1, -1);
     const int w = CursorWidth;
     painter.fillRect(inside.x(), inside.y(), inside.width(), w, CursorColour);
     painter.fillRect(inside.x(), inside.bottom() - w + 1, inside.width(), w, CursorColour);
@@ -133,7 +131,7 @@ void BoardPicture::keyPressEvent(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(event);
     const auto step = [this](int dx, int dy) {
         ShowCursor(true);
-        MoveCursor({cursor_.x + dx, cursor_.y + dy});
+        PlaceCursor({cursor_.x + dx, cursor_.y + dy});
     };
     switch (event->key()) {
         case Qt::Key_Left: step(-1, 0); break;
@@ -142,7 +140,11 @@ void BoardPicture::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Down: step(0, 1); break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space: emit KeyDown(cursor_); break;
+        case Qt::Key_Space:
+            // A click plays once, and so does a key held down: its repeats
+            // would answer each message box with another.
+            if (!event->isAutoRepeat()) emit KeyDown(cursor_);
+            break;
         default: QWidget::keyPressEvent(event);
     }
 }
@@ -150,6 +152,6 @@ void BoardPicture::keyPressEvent(QKeyEvent* event) {
 void BoardPicture::focusOutEvent(QFocusEvent* event) {
     // Only a move of the focus to another control ends keyboard use: the
     // message box over the window, another window or a menu leave it.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ShowCursor(false);
+    if (MovedToAnotherControl(*event)) ShowCursor(false);
     QWidget::focusOutEvent(event);
 }

@@ -14,7 +14,6 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
-#include <optional>
 
 #include "engine/board.h"
 
@@ -44,9 +43,9 @@ public:
     // Whether the cursor is drawn: from an arrow key to the next mouse press
     // or until the focus moves to another control.
     bool CursorShown() const { return cursorShown_; }
-    // Puts the cursor on the stone last played or, in a game without one, on
-    // the top-left of the four centre squares; it stays drawn if it was.
-    void FollowLastPlayed(std::optional<reversi::Square> lastPlayed);
+    // Puts the cursor on `square` (the window's choice: the stone last
+    // played); it stays drawn if it was.
+    void PlaceCursor(reversi::Square square);
 
     const QImage& Image() const { return image_; }
     int CellWidth() const { return cellWidth_; }
@@ -59,7 +58,7 @@ signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
     // Return, Enter or Space pressed on the board, the cursor on `square`.
     void KeyDown(reversi::Square square);
-    // An arrow key moved the cursor to `square`, or FollowLastPlayed did.
+    // An arrow key moved the cursor to `square`, or PlaceCursor did.
     void CursorMoved(reversi::Square square);
 
 protected:
@@ -70,7 +69,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void MoveCursor(reversi::Square to);
     void ShowCursor(bool shown);
 
     QImage image_;

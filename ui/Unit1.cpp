@@ -192,7 +192,7 @@ void TForm1::Show(const Update& update) {
     if (update.Has(Update::Grid)) Image1->DrawGrid(position.BoardSize());
     if (update.Has(Update::Grid) || update.Has(Update::Stones)) {
         Image1->DrawStones(position);
-        Image1->FollowLastPlayed(game_.LastPlayed());
+        Image1->PlaceCursor(game_.LastPlayedOrCentre());
     }
     // Text the player typed stays while it names the side the game has.
     if (update.Has(Update::Side) && messages::SideEntryOf(ComboBox1->currentText()) != game_.SideBox())
