@@ -73,6 +73,7 @@ public slots:
     void Button8Click();
     void Button9Click();
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1KeyDown(reversi::Square square);
     void Timer1Timer();
     void ServerSocket1ClientConnect(reversi::net::ClientConnection* connection);
 
@@ -96,6 +97,7 @@ private:
 
     void FormCreate();
     void Place();
+    void NameControls();
     void Connect();
     // Shows what an action changed, then lets the computer answer if the
     // action asks for its move.
@@ -104,6 +106,9 @@ private:
     void ShowRecord();
     void FollowTrace();
     void ShowStatus(const QString& text);
+    // The board's accessible name and description: the square under the
+    // cursor, and the turn with the counts.
+    void SpeakBoard();
     void UpdateHistoryButtons();
     bool HistoryKey(const QKeyEvent* key);
 
