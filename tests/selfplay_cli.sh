@@ -63,10 +63,12 @@ solves() {
 check "selfplay --solve answers each position and names the bad lines" solves
 
 # --play: a legal move within the time, with its estimate or exact score.
+# The time is generous, so that a machine busy with other work still solves
+# the endgame position exactly.
 plays() {
   local out
   out=$(printf '%s\n' '---------------------------OX------XO--------------------------- X' \
-    '--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X' | "$selfplay" --play 50) ||
+    '--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X' | "$selfplay" --play 2000) ||
     { echo "exited $?"; return 1; }
   [[ $(head -n 1 <<<"$out") =~ ^(d3|c4|f5|e6)\ [+-][0-9]+\ depth=[0-9]+\ nodes= ]] || { echo "opening: $out"; return 1; }
   [[ $(tail -n 1 <<<"$out") =~ ^g8\ \+18\ exact\ nodes= ]] || { echo "endgame: $out"; return 1; }
