@@ -14,7 +14,6 @@
 #include <cstdint>
 
 #include "limit.h"
-#include "evaluation.h"
 #include "moves.h"
 #include "stability.h"
 #include "table.h"
@@ -39,16 +38,22 @@ public:
     // A square's number, in as few bytes as the board allows.
     using SquareIndex = std::conditional_t<(G::Cells <= 256), std::uint8_t, std::uint16_t>;
 
-    // Below this many empties the solver keeps nothing in the table.
+    // From how many empties on each technique pays for what it costs, as
+    // measured on the published positions: with at most ShallowEmpties the
+    // solver keeps nothing in the table and tries the empty squares in turn;
+    // from StabilityEmpties it bounds the score by stable stones; from
+    // EtcEmpties it looks for a child the table already proves good enough;
+    // and from ShareEmpties threads leave each other's moves for later.
     static constexpr int ShallowEmpties = 7;
     static constexpr int StabilityEmpties = 8;
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
-    static inline int MobilityWeight = 64;
-    static inline int EvalOrderEmpties = 12;
-    static inline int EvalOrderWeight = 1;
-    static inline int PotentialWeight = 8;
-    static inline int CornerWeight = 64;
+    // The weights of a move's order: per reply left to the opponent (a
+    // corner counting twice), per empty square next to our stones (where the
+    // opponent may move later), and for a corner taken.
+    static constexpr int ReplyWeight = 64;
+    static constexpr int OpeningWeight = 8;
+    static constexpr int CornerWeight = 64;
 
     Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
 
@@ -81,7 +86,8 @@ public:
 
     // The moves of the side to move, in the order the solver tries them:
     // the table's move, then those that leave the opponent fewest replies
-    // (corners counting double, as they are hard to take away).
+    // (corners counting double, as they are hard to take away) and fewest
+    // empty squares beside our stones, corners first among equals.
     int OrderedChildren(const Set& mine, const Set& theirs, Set moves, int first, Child* out) const {
         int n = 0;
         ForEach(moves, [&](int square) {
@@ -91,8 +97,8 @@ public:
             const Set& replies = c.replies;
             const Set empty = G::Full & ~(c.mine | c.theirs);
             c.order = square == first ? -(1 << 20)
-                                      : (Count(replies) + Count(replies & G::Corners)) * MobilityWeight +
-                                            Count(Around<N>(c.theirs) & empty) * PotentialWeight -
+                                      : (Count(replies) + Count(replies & G::Corners)) * ReplyWeight +
+                                            Count(Around<N>(c.theirs) & empty) * OpeningWeight -
                                             (Any(G::One(square) & G::Corners) ? CornerWeight : 0);
             out[n++] = c;
         });
@@ -142,14 +148,6 @@ private:
 
         std::array<Child, G::Cells> children;
         const int count = OrderedChildren(mine, theirs, moves, first, children.data());
-        if (empties >= EvalOrderEmpties) {
-            for (int i = 0; i < count; ++i) {
-                Child& c = children[i];
-                if (c.square != first) c.order = Evaluate<N>(c.mine, c.theirs) * EvalOrderWeight + c.order;
-            }
-            std::sort(children.data(), children.data() + count,
-                      [](const Child& a, const Child& b) { return a.order < b.order; });
-        }
         // A child the table already proves good enough cuts at once.
         if (empties >= EtcEmpties)
             for (int i = 0; i < count; ++i)

@@ -11,7 +11,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 #include <optional>
 
 #include "bitboard.h"
@@ -70,26 +75,53 @@ constexpr std::size_t PowerOfTwoAtMost(std::size_t n) {
     return p;
 }
 
+// Zeroed memory for the table, straight from the system: a fresh mapping
+// is zero already, so nothing needs writing but one word a page, which
+// makes the system supply the pages now rather than in the middle of a
+// search.  Large pages, where the system has them, make that a few hundred
+// faults instead of thousands, and save most of the address translations
+// of the table's random reads.
+class ZeroedMemory {
+public:
+    explicit ZeroedMemory(std::size_t bytes) : bytes_(bytes) {
+#ifdef __linux__
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+        data_ = p;
+#else
+        data_ = std::calloc(bytes, 1);
+        if (data_ == nullptr) throw std::bad_alloc();
+#endif
+        constexpr std::size_t page = 4096;
+        for (std::size_t i = 0; i < bytes; i += page) static_cast<volatile char*>(data_)[i] = 0;
+    }
+    ~ZeroedMemory() {
+#ifdef __linux__
+        ::munmap(data_, bytes_);
+#else
+        std::free(data_);
+#endif
+    }
+    ZeroedMemory(const ZeroedMemory&) = delete;
+    ZeroedMemory& operator=(const ZeroedMemory&) = delete;
+    void* Data() const { return data_; }
+
+private:
+    std::size_t bytes_;
+    void* data_;
+};
+
 class Table {
 public:
     // About `megabytes` of memory, rounded down to a power of two of buckets.
-    explicit Table(std::size_t megabytes) {
-        const std::size_t buckets =
-            PowerOfTwoAtMost(std::max<std::size_t>(megabytes << 20, sizeof(Bucket)) / sizeof(Bucket));
-        buckets_ = std::make_unique<Bucket[]>(buckets);
-        mask_ = buckets - 1;
-    }
+    explicit Table(std::size_t megabytes)
+        : memory_(Buckets(megabytes) * sizeof(Bucket)),
+          buckets_(static_cast<Bucket*>(memory_.Data())),
+          mask_(Buckets(megabytes) - 1) {}
 
     // A new search: its entries are preferred to those of earlier ones.
     void NextAge() { age_ = static_cast<std::uint8_t>(age_ + 1); }
-    std::uint8_t Age() const { return age_; }
-    void Clear() {
-        for (std::size_t i = 0; i <= mask_; ++i)
-            for (auto& e : buckets_[i].entries) {
-                e.key.store(0, std::memory_order_relaxed);
-                e.data.store(0, std::memory_order_relaxed);
-            }
-    }
 
     // How many threads search with this table at once.
     int Threads() const { return threads_; }
@@ -97,10 +129,10 @@ public:
     Busy& InProgress() { return busy_; }
 
     std::optional<Knowledge> Probe(Word key) const {
-        const Bucket& b = buckets_[key & mask_];
-        for (const Entry& e : b.entries) {
-            const Word data = e.data.load(std::memory_order_relaxed);
-            if ((e.key.load(std::memory_order_relaxed) ^ data) == key) return std::bit_cast<Knowledge>(data);
+        Bucket& b = buckets_[key & mask_];
+        for (Entry& e : b.entries) {
+            const Word data = Load(e.data);
+            if ((Load(e.key) ^ data) == key) return std::bit_cast<Knowledge>(data);
         }
         return std::nullopt;
     }
@@ -114,8 +146,8 @@ public:
         Entry* victim = &b.entries[0];
         int worst = 1 << 30;
         for (Entry& e : b.entries) {
-            const Word data = e.data.load(std::memory_order_relaxed);
-            if ((e.key.load(std::memory_order_relaxed) ^ data) == key) {
+            const Word data = Load(e.data);
+            if ((Load(e.key) ^ data) == key) {
                 victim = &e;
                 break;
             }
@@ -127,20 +159,27 @@ public:
             }
         }
         const Word data = std::bit_cast<Word>(k);
-        victim->key.store(key ^ data, std::memory_order_relaxed);
-        victim->data.store(data, std::memory_order_relaxed);
+        std::atomic_ref<Word>(victim->key).store(key ^ data, std::memory_order_relaxed);
+        std::atomic_ref<Word>(victim->data).store(data, std::memory_order_relaxed);
     }
 
 private:
+    // Plain words in zeroed memory, read and written whole by every thread.
     struct Entry {
-        std::atomic<Word> key{0};
-        std::atomic<Word> data{0};
+        Word key;
+        Word data;
     };
     struct alignas(64) Bucket {
         Entry entries[4];
     };
-    std::unique_ptr<Bucket[]> buckets_;
-    std::size_t mask_ = 0;
+    static std::size_t Buckets(std::size_t megabytes) {
+        return PowerOfTwoAtMost(std::max<std::size_t>(megabytes << 20, sizeof(Bucket)) / sizeof(Bucket));
+    }
+    static Word Load(Word& word) { return std::atomic_ref<Word>(word).load(std::memory_order_relaxed); }
+
+    ZeroedMemory memory_;
+    Bucket* buckets_;
+    std::size_t mask_;
     std::uint8_t age_ = 1;
     int threads_ = 1;
     Busy busy_;
