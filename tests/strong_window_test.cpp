@@ -1,6 +1,7 @@
 // 高手 in the window: the strong player answers off the window's thread
 // while the window goes on, whatever makes its answer pointless stops it,
-// closing the window while it works is safe, and over the network a window with it beats one without.
+// closing the window while it works is safe, its hints are exact near the
+// end of the game, and over the network a window with it beats one without.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -188,6 +189,9 @@ TEST(StrongWindowClosing, WhileItThinksIsSafe) {
     };
     const Case cases[] = {
         {"over a move", false, [](TestForm& f) { f.Button2Click(); }},
+        {"over the hints of a 20 by 20 board", true,
+         [](TestForm& f) { f.SetUpPosition(reversi::testing::SelfPlay(20, 1, 1, 40)); }},
+        {"over a move with the trace waiting", true, [](TestForm& f) { f.Button2Click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +205,40 @@ TEST(StrongWindowClosing, WhileItThinksIsSafe) {
         EXPECT_TRUE(form->Thinking() || c.trace);
         form.reset();
     }
+}
+
+TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
+    Click(form->CheckBox1);
+    TickStrong(5000ms);
+    form->SetUpPosition(Endgame());
+    for (const Side side : {Side::Black, Side::White}) {
+        SCOPED_TRACE(static_cast<char>(side));
+        if (side == Side::White) Type(form->ComboBox1, QStringLiteral("白"));
+        const TraceOverlay& trace = *form->Trace;
+        ASSERT_TRUE(SpinUntil([&] { return trace.StrongSettled(); }));
+        std::string expected, shown;
+        int best = INT_MIN;
+        std::optional<Square> choice;
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 6; ++y) {
+                if (!Endgame().IsLegalMove(side, x, y)) continue;
+                Engine next = Endgame();
+                next.PlaceStone(side, x, y);
+                const int score = -BruteForce(next, reversi::Opponent(side));
+                expected +=
+                    reversi::testing::Text(Square{x, y}) + (score > 0 ? "+" : "") + std::to_string(score) + "= ";
+                if (score > best) best = score, choice = Square{x, y};
+            }
+        for (const reversi::StrongRating& r : trace.StrongRatings())
+            shown += reversi::testing::Text(r.square) + TraceOverlay::ScoreText(r).toStdString() + " ";
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(reversi::testing::Text(trace.StrongBest()), reversi::testing::Text(choice));
+    }
+
+    // Unticked, the trace shows the game's own ratings again.
+    Click(form->CheckBox3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Trace->Ratings(), Endgame().RateMoves(Side::White, 0).squares);
 }
 
 // A search that fails (here: asked about a board never set up) still
@@ -225,6 +263,18 @@ TEST(StrongThinkerFailing, AnswersAndGoesOn) {
     ASSERT_TRUE(SpinUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(*answer);
     EXPECT_TRUE(Endgame().IsLegalMove(Side::Black, (*answer)->x, (*answer)->y));
+}
+
+TEST(StrongTrace, WritesAScoreAsAWholeNumberOfStonesAndMarksTheExactOnes) {
+    struct Case {
+        double score;
+        bool exact;
+        const char* text;
+    };
+    for (const Case c : {Case{4, true, "+4="}, Case{-2, false, "-2"}, Case{0, true, "0="}, Case{-0.4, false, "0"},
+                         Case{2.6, false, "+3"}, Case{-36, true, "-36="}}) {
+        EXPECT_EQ(TraceOverlay::ScoreText({{0, 0}, c.score, c.exact, 1}).toStdString(), c.text);
+    }
 }
 
 // Two whole games over loopback, 高手 on one side only, each time on the

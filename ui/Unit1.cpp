@@ -144,6 +144,7 @@ void TForm1::Connect() {
     connect(SpinEdit2, &QLineEdit::textChanged, this, [this] { Show(game_.ChooseDepth(SpinEdit2->Value())); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Show(game_.ChooseComputerAnswers(on)); });
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
+    connect(CheckBox3, &QCheckBox::toggled, this, &TForm1::FollowTrace);
     // A board of another size is coming: the computer's move on this one is
     // no longer wanted.
     connect(SpinEdit1, &QLineEdit::textChanged, this, [this] { Show(game_.StopComputer()); });
@@ -185,7 +186,10 @@ void TForm1::ChooseMove(const reversi::Question& question, GameTable::Chosen cho
     computer_.Think(question.position, question.side, thinkingTime_,
                     [this, question, chosen = std::move(chosen)](std::optional<reversi::Square> move) {
                         if (SamePosition(game_.Ask(), question)) chosen(move);
+                        FollowTrace();
                     });
+    // The hints wait while the computer thinks.
+    FollowTrace();
 }
 
 // Taking back, a new game, another side or a match withdraw the game's
@@ -228,7 +232,15 @@ void TForm1::ShowRecord() {
 }
 
 // The trace re-rates only when the board, the side or the depth differs.
-void TForm1::FollowTrace() { Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed()); }
+// With 高手 its numbers are the strong player's, which wait while the
+// computer thinks or is about to.
+void TForm1::FollowTrace() {
+    using Source = TraceOverlay::Source;
+    const Source source = !CheckBox3->isChecked()                      ? Source::OwnPlayer
+                          : computer_.Busy() || game_.ComputerToMove() ? Source::StrongLater
+                                                                       : Source::Strong;
+    Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed(), source);
+}
 
 void TForm1::ShowStatus(const QString& text) { Label5->setText(text); }
 
@@ -361,6 +373,7 @@ void TForm1::MatchFinished() {
     // Our move in a match that has ended is no longer wanted.
     computer_.Cancel();
     LockGameControls(MatchOn());
+    FollowTrace();
 }
 
 void TForm1::LockGameControls(bool locked) {
