@@ -18,6 +18,11 @@ cpack=${CPACK:-cpack}
 # -ffile-prefix-map takes the build machine's paths out of the binary.
 cd "$source"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Debian's -g feeds a -dbgsym package, which this one has not: the binary
+# is stripped.  -g1 still records how each unit was compiled, which the
+# package test reads, and takes a sixth less time to compile; GCC makes
+# the same code whatever the -g level.
+export DEB_CXXFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_APPEND=-g1
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # dpkg 1.22 (Debian 13) adds stack clash protection and, on amd64, control

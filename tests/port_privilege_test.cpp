@@ -6,13 +6,18 @@
 // Each side of the question runs in a child process of its own, in a network
 // namespace of its own with only the loopback device, where ports below
 // 1024 are privileged whatever the machine is set to and no other program's
-// sockets are in the way.  One child stays root; the other drops to the
-// unprivileged user nobody, with no capabilities and no supplementary
-// groups, before it starts Qt, since capabilities belong to each thread.
-// Both windows of a match live in the child, offscreen.
+// sockets are in the way.  One child stays root there; the other is the
+// unprivileged user nobody, with no capabilities, before it starts Qt,
+// since capabilities belong to each thread.  Both windows of a match live
+// in the child, offscreen.
 //
-// Making the namespace and changing user take root: anyone else gets the
-// exit status 77 (ctest's skip) and the reason.
+// There are two ways to such a namespace, and the test takes each that it
+// can.  Root makes the network namespace and changes user for real.  Anyone
+// else (and root too, once it has become nobody) makes a user namespace
+// along with it, in which its own uid is root, or nobody: a namespace's
+// root holds every capability in it, port 1000 included, and nobody drops
+// them all.  Only where neither way is open (not root, user namespaces
+// turned off) does the test exit with 77 (ctest's skip) and the reason.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -41,6 +46,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "match_support.h"
 #include "net/Match.h"
@@ -65,10 +71,49 @@ std::string Failure(const std::string& what) { return what + ": " + std::strerro
 
 // ---- the child's world, set up before Qt starts ----
 
-// A network namespace of this process's own, its loopback device up and
-// ports below 1024 privileged in it.  Returns why not, or nothing.
-std::string EnterOwnNetwork() {
-    if (::unshare(CLONE_NEWNET) != 0) return Failure("unshare(CLONE_NEWNET)");
+// Writes `text` to a file of /proc, whose writes succeed whole or not at all.
+std::string Write(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Failure(std::string("open ") + path);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    std::string why = written ? std::string() : Failure(std::string("write ") + path);
+    ::close(fd);
+    return why;
+}
+
+std::string Read(const char* path) {
+    std::ifstream file(path);
+    std::string text;
+    std::getline(file, text);
+    return text;
+}
+
+// A user namespace of this process's own and a network namespace owned by
+// it, where this process's uid and gid are `inside`: 0 makes it the
+// namespace's root, anything else an ordinary user who still holds, until
+// it drops them, the capabilities that making a namespace gives.  Returns
+// why not, or nothing.
+std::string EnterOwnUserNamespace(uid_t inside) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+        std::string why = Failure("unshare(CLONE_NEWUSER | CLONE_NEWNET)");
+        if (Read("/proc/sys/kernel/unprivileged_userns_clone") == "0")
+            why += " (kernel.unprivileged_userns_clone is 0: user namespaces are turned off)";
+        if (Read("/proc/sys/user/max_user_namespaces") == "0") why += " (user.max_user_namespaces is 0)";
+        return why;
+    }
+    // Mapping a group takes denying setgroups first, so the supplementary
+    // groups stay the user's own: outside they are theirs, inside no group.
+    std::string why = Write("/proc/self/setgroups", "deny");
+    if (why.empty()) why = Write("/proc/self/uid_map", std::to_string(inside) + " " + std::to_string(uid) + " 1");
+    if (why.empty()) why = Write("/proc/self/gid_map", std::to_string(inside) + " " + std::to_string(gid) + " 1");
+    return why;
+}
+
+// The loopback device up and ports below 1024 privileged in this process's
+// network namespace.  Returns why not, or nothing.
+std::string SetUpOwnNetwork() {
     const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ifreq loopback{};
     std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
@@ -81,10 +126,9 @@ std::string EnterOwnNetwork() {
     // A new namespace starts at 1024; it is set anyway, and read back, so
     // that the test never depends on what a kernel's default may become.
     const char* const sysctl = "/proc/sys/net/ipv4/ip_unprivileged_port_start";
-    std::ofstream(sysctl) << "1024\n";
-    int start = 0;
-    std::ifstream(sysctl) >> start;
-    if (start != 1024) return std::string(sysctl) + " is " + std::to_string(start) + " and cannot be set to 1024";
+    if (why = Write(sysctl, "1024\n"); !why.empty()) return why;
+    if (const std::string start = Read(sysctl); start != "1024")
+        return std::string(sysctl) + " is " + start + " and cannot be set to 1024";
     return {};
 }
 
@@ -103,37 +147,54 @@ std::string Words(const std::string& text) {
     return words;
 }
 
-// Becomes nobody with no capabilities at all, no supplementary groups, and
-// no way back (no setuid program can raise it again).  Returns why not.
-std::string BecomeNobody() {
-    if (::setgroups(0, nullptr) != 0) return Failure("setgroups");
-    if (::setresgid(NoGroup, NoGroup, NoGroup) != 0) return Failure("setresgid");
+// Empties the bounding and ambient sets, so that no program this process
+// runs can be given a capability.  Takes CAP_SETPCAP, which the effective
+// set keeps until EmptyCapabilities.
+std::string DropFutureCapabilities() {
     for (int cap = 0; ::prctl(PR_CAPBSET_READ, cap, 0, 0, 0) >= 0; ++cap)
         if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) return Failure("PR_CAPBSET_DROP");
     if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0) return Failure("PR_CAP_AMBIENT_CLEAR_ALL");
-    // Leaving uid 0 takes the permitted and effective sets with it; the
-    // inheritable set is emptied by hand.
+    return {};
+}
+
+// Becomes nobody and nogroup with no supplementary groups; leaving uid 0
+// takes the permitted and effective sets with it.
+std::string ChangeToNobody() {
+    if (::setgroups(0, nullptr) != 0) return Failure("setgroups");
+    if (::setresgid(NoGroup, NoGroup, NoGroup) != 0) return Failure("setresgid");
     if (::setresuid(Nobody, Nobody, Nobody) != 0) return Failure("setresuid");
+    // Changing user made the process undumpable, which hands its /proc
+    // files to root (the maps of a user namespace among them) and keeps the
+    // leak checker of a sanitizer build from reading its own threads.
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    return {};
+}
+
+// Empties every capability set that is left and closes the way back: no
+// setuid program can raise them again.
+std::string EmptyCapabilities() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
     if (::syscall(SYS_capset, &header, none) != 0) return Failure("capset");
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Failure("PR_SET_NO_NEW_PRIVS");
-    // Changing user made the process undumpable, which would also keep the
-    // leak checker of a sanitizer build from reading its own threads.
-    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    return {};
+}
 
-    // What the kernel says, not what the calls above meant.
-    const std::string ids = std::to_string(Nobody);
+// Whether this process is nobody with no capabilities at all, as the kernel
+// says, not as the calls before meant.  Root leaves no supplementary group
+// behind; an ordinary user's own are theirs to keep.
+std::string CheckIsNobody(bool noGroups) {
+    const std::string uids = std::to_string(Nobody), gids = std::to_string(NoGroup);
     const std::string expected[][2] = {
-        {"Uid", ids + " " + ids + " " + ids + " " + ids},
-        {"Gid", std::to_string(NoGroup) + " " + std::to_string(NoGroup) + " " + std::to_string(NoGroup) + " " +
-                    std::to_string(NoGroup)},
-        {"Groups", ""},
+        {"Uid", uids + " " + uids + " " + uids + " " + uids},
+        {"Gid", gids + " " + gids + " " + gids + " " + gids},
+        {"Groups", noGroups ? "" : Words(Status("Groups"))},
         {"CapInh", "0000000000000000"},
         {"CapPrm", "0000000000000000"},
         {"CapEff", "0000000000000000"},
         {"CapBnd", "0000000000000000"},
         {"CapAmb", "0000000000000000"},
+        {"NoNewPrivs", "1"},
     };
     for (const auto& [field, value] : expected)
         if (Words(Status(field)) != value) return field + " is \"" + Words(Status(field)) + "\", not \"" + value + "\"";
@@ -189,25 +250,52 @@ void PlayAMatch(quint16 port, const QString& listening) {
     EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
 }
 
-int RunScenario(Scenario scenario, int argc, char** argv) {
-    std::printf("== as %s, in a network namespace of its own\n", Name(scenario));
-    if (const std::string why = EnterOwnNetwork(); !why.empty()) {
-        std::printf("SKIP: no network namespace of our own: %s\n", why.c_str());
-        return SkipStatus;
-    }
+// How a child comes by its network namespace: root makes one and changes
+// user for real; anyone makes one inside a user namespace of their own.
+enum class Way { SystemRoot, UserNamespace };
+
+int RunScenario(Way way, Scenario scenario, int argc, char** argv) {
+    const bool systemRoot = way == Way::SystemRoot, startedAsRoot = ::geteuid() == 0;
+    std::printf("== as %s, in a network namespace%s of its own\n", Name(scenario),
+                systemRoot ? "" : " and a user namespace");
     // A home for Qt's and the fonts' files, the user's own as it would be.
     char home[] = "/tmp/reversi-privilege-XXXXXX";
     if (!::mkdtemp(home)) {
         std::perror("mkdtemp");
         return 1;
     }
+    const auto finish = [&](int status) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+        return status;
+    };
+    const auto failWith = [&](const std::string& why) {
+        std::printf("FAIL: could not become an unprivileged user: %s\n", why.c_str());
+        return finish(1);
+    };
+    const bool endsAsNobody = !systemRoot || scenario == Scenario::User;
+    if (startedAsRoot && endsAsNobody && ::chown(home, Nobody, NoGroup) != 0) return failWith(Failure("chown"));
+    // Root goes the user namespace's way as the ordinary user nobody would.
+    if (!systemRoot && startedAsRoot)
+        if (const std::string why = ChangeToNobody(); !why.empty()) return failWith(why);
+
+    std::string why;
+    if (systemRoot)
+        why = ::unshare(CLONE_NEWNET) == 0 ? std::string() : Failure("unshare(CLONE_NEWNET)");
+    else
+        why = EnterOwnUserNamespace(scenario == Scenario::Root ? 0 : Nobody);
+    if (why.empty()) why = SetUpOwnNetwork();
+    if (!why.empty()) {
+        std::printf("SKIP: no network namespace of our own: %s\n", why.c_str());
+        return finish(SkipStatus);
+    }
+
     if (scenario == Scenario::User) {
-        const std::string why = ::chown(home, Nobody, NoGroup) != 0 ? Failure("chown") : BecomeNobody();
-        if (!why.empty()) {
-            std::printf("FAIL: could not become an unprivileged user: %s\n", why.c_str());
-            std::filesystem::remove_all(home);
-            return 1;
-        }
+        why = DropFutureCapabilities();
+        if (why.empty() && systemRoot) why = ChangeToNobody();
+        if (why.empty()) why = EmptyCapabilities();
+        if (why.empty()) why = CheckIsNobody(startedAsRoot);
+        if (!why.empty()) return failWith(why);
     }
     ::setenv("HOME", home, 1);
     ::setenv("XDG_RUNTIME_DIR", home, 1);
@@ -219,9 +307,7 @@ int RunScenario(Scenario scenario, int argc, char** argv) {
         GTEST_FLAG_SET(filter, scenario == Scenario::Root ? "AsRoot.*" : "AsUser.*");
         status = RUN_ALL_TESTS();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return status;
+    return finish(status);
 }
 
 }  // namespace
@@ -256,30 +342,32 @@ TEST(AsRoot, TheServerStillListensOnTheMatchPortAndSaysNothingOfIt) {
 }
 
 int main(int argc, char** argv) {
-    if (::geteuid() != 0) {
-        std::printf(
-            "SKIP: making a network namespace and becoming another user take root; run as root (as CI does) "
-            "to play the match on its real ports\n");
-        return SkipStatus;
-    }
     // No thread may exist yet: the children change their credentials, and
-    // capabilities are each thread's own.
-    int failed = 0, skipped = 0;
-    for (const Scenario scenario : {Scenario::Root, Scenario::User}) {
-        std::fflush(stdout);
-        const pid_t child = ::fork();
-        if (child < 0) {
-            std::perror("fork");
-            return 1;
+    // capabilities are each thread's own; nor can a process with threads
+    // make a user namespace.
+    std::vector<Way> ways{Way::UserNamespace};
+    if (::geteuid() == 0) ways.insert(ways.begin(), Way::SystemRoot);
+    int failed = 0;
+    bool played = false;  // both sides of the question, one way at least
+    for (const Way way : ways) {
+        int passed = 0;
+        for (const Scenario scenario : {Scenario::Root, Scenario::User}) {
+            std::fflush(stdout);
+            const pid_t child = ::fork();
+            if (child < 0) {
+                std::perror("fork");
+                return 1;
+            }
+            if (child == 0) std::exit(RunScenario(way, scenario, argc, argv));
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (code == 0)
+                ++passed;
+            else if (code != SkipStatus)
+                ++failed;
         }
-        if (child == 0) std::exit(RunScenario(scenario, argc, argv));
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (code == SkipStatus)
-            ++skipped;
-        else if (code != 0)
-            ++failed;
+        played = played || passed == 2;
     }
-    return failed > 0 ? 1 : skipped > 0 ? SkipStatus : 0;
+    return failed > 0 ? 1 : played ? 0 : SkipStatus;
 }
