@@ -43,6 +43,10 @@ int SolveFile(const std::string& path, int threads, int from, int to) {
         return 2;
     }
     reversi::StrongPlayer player(1024, threads);
+    // The table is made on the first question; a finished game asks it
+    // outside the clock, so the first position's time is its search alone.
+    const auto finished = reversi::ReadPositionLine(std::string(64, 'X') + " X");
+    player.Solve(std::get<reversi::PositionLine>(finished).position, reversi::Side::Black);
     double seconds = 0;
     unsigned long long nodes = 0;
     int wrong = 0, solved = 0;

@@ -67,9 +67,10 @@ struct CornerMasks {
     }();
 };
 
-// The estimate, in points, from the side with `mine`'s view.
+// The estimate, in points, from the side with `mine`'s view, whose legal
+// moves are `moves`.
 template <int N, class Set>
-[[gnu::noinline]] int Evaluate(const Set& mine, const Set& theirs) {
+[[gnu::noinline]] int Evaluate(const Set& mine, const Set& theirs, const Set& moves) {
     using G = Geometry<N>;
     const EvalWeights& w = Weights();
     const Set empty = G::Full & ~(mine | theirs);
@@ -81,7 +82,7 @@ template <int N, class Set>
         return (weight.opening * (Scale - filled) + weight.end * filled) * amount / Scale;
     };
 
-    int score = mix(w.mobility, Count(LegalMoves<N>(mine, theirs)) - Count(LegalMoves<N>(theirs, mine)));
+    int score = mix(w.mobility, Count(moves) - Count(LegalMoves<N>(theirs, mine)));
     score += mix(w.potential, Count(Around<N>(theirs) & empty) - Count(Around<N>(mine) & empty));
     int corners = 0, xs = 0, cs = 0;
     for (const auto& c : CornerMasks<N>::All) {
@@ -93,7 +94,10 @@ template <int N, class Set>
         }
     }
     score += mix(w.corner, corners) + mix(w.xSquare, xs) + mix(w.cSquare, cs);
-    score += mix(w.stable, Count(StableStones<N>(mine, theirs)) - Count(StableStones<N>(theirs, mine)));
+    // Before any corner is taken hardly a stone is stable, and on a large
+    // board finding out costs as much as the rest of the evaluation.
+    if (Any((mine | theirs) & G::Corners))
+        score += mix(w.stable, Count(StableStones<N>(mine, theirs)) - Count(StableStones<N>(theirs, mine)));
     score += mix(w.discs, Count(mine) - Count(theirs));
     score += mix(w.parity, (empties & 1) != 0 ? 1 : -1);
     return score;

@@ -31,17 +31,44 @@ public:
 
     // The score, in points, `depth` plies ahead: exact when inside (alpha,
     // beta), else a bound on the same side (fail-soft).
-    int Search(const Set& mine, const Set& theirs, int alpha, int beta, int depth, bool passed = false) {
+    int Search(const Set& mine, const Set& theirs, int alpha, int beta, int depth) {
+        return Node(mine, theirs, LegalMoves<N>(mine, theirs), alpha, beta, depth, false);
+    }
+
+    // The moves in the order to search them: the table's move first; deep
+    // enough, the others by a shallow search of their own, else by the
+    // replies they leave.
+    int Ordered(const Set& mine, const Set& theirs, const Set& moves, int first, int depth, Child* out) {
+        const int count = order_.OrderedChildren(mine, theirs, moves, first, out);
+        if (depth >= 3) {
+            const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
+            for (int i = 0; i < count; ++i) {
+                Child& c = out[i];
+                c.order = c.square == first
+                              ? -PointsInfinity * 2
+                              : Node(c.mine, c.theirs, c.replies, -PointsInfinity, PointsInfinity, shallow, false);
+            }
+            std::stable_sort(out, out + count, [](const Child& a, const Child& b) { return a.order < b.order; });
+        }
+        return count;
+    }
+
+private:
+    // Search with the legal moves of the side to move given: every child's
+    // were found already to order them, and on a large board finding them
+    // is a good part of a node's work.
+    int Node(const Set& mine, const Set& theirs, const Set& moves, int alpha, int beta, int depth, bool passed) {
         ++nodes_;
-        if ((nodes_ & 0x3FF) == 0 && limit_.Reached()) aborted_ = true;
+        // The clock is read every so many nodes: a node of the largest
+        // board costs tens of microseconds, one of 8 by 8 a fraction of one.
+        if ((nodes_ & (G::Words == 1 ? 0x3FF : 0x3F)) == 0 && limit_.Reached()) aborted_ = true;
         if (aborted_) return 0;
 
-        const Set moves = LegalMoves<N>(mine, theirs);
         if (!Any(moves)) {
             if (passed) return Endgame<N>::Final(mine, theirs, Endgame<N>::Empties(mine, theirs)) * ScorePerDisc;
-            return -Search(theirs, mine, -beta, -alpha, depth, true);
+            return -Node(theirs, mine, LegalMoves<N>(theirs, mine), -beta, -alpha, depth, true);
         }
-        if (depth <= 0) return Evaluate<N>(mine, theirs);
+        if (depth <= 0) return Evaluate<N>(mine, theirs, moves);
 
         const Word key = Hash(mine, theirs) ^ EstimateSalt;
         int first = -1;
@@ -63,10 +90,11 @@ public:
             const Child& c = children[i];
             int score;
             if (i == 0) {
-                score = -Search(c.mine, c.theirs, -beta, -alpha, depth - 1);
+                score = -Node(c.mine, c.theirs, c.replies, -beta, -alpha, depth - 1, false);
             } else {
-                score = -Search(c.mine, c.theirs, -alpha - 1, -alpha, depth - 1);
-                if (score > alpha && score < beta) score = -Search(c.mine, c.theirs, -beta, -score, depth - 1);
+                score = -Node(c.mine, c.theirs, c.replies, -alpha - 1, -alpha, depth - 1, false);
+                if (score > alpha && score < beta)
+                    score = -Node(c.mine, c.theirs, c.replies, -beta, -score, depth - 1, false);
             }
             if (aborted_) return 0;
             if (score > best) {
@@ -82,23 +110,6 @@ public:
                            static_cast<std::int16_t>(best < beta ? best : PointsInfinity),
                            static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(depth), 0});
         return best;
-    }
-
-    // The moves in the order to search them: the table's move first; deep
-    // enough, the others by a shallow search of their own, else by the
-    // replies they leave.
-    int Ordered(const Set& mine, const Set& theirs, const Set& moves, int first, int depth, Child* out) {
-        const int count = order_.OrderedChildren(mine, theirs, moves, first, out);
-        if (depth >= 3) {
-            const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
-            for (int i = 0; i < count; ++i) {
-                Child& c = out[i];
-                c.order = c.square == first ? -PointsInfinity * 2
-                                            : Search(c.mine, c.theirs, -PointsInfinity, PointsInfinity, shallow);
-            }
-            std::stable_sort(out, out + count, [](const Child& a, const Child& b) { return a.order < b.order; });
-        }
-        return count;
     }
 
 private:
