@@ -24,7 +24,7 @@ void Engine::NewGame(int size) {
     boardSize_ = size;
     for (int x = 0; x < size; ++x)
         for (int y = 0; y < size; ++y) At(x, y) = Empty;
-    const int m = size / 2 - 1;
+    const int m = CentreSquare(size).x;
     At(m, m) = Black;
     At(m, m + 1) = White;
     At(m + 1, m) = White;

@@ -55,6 +55,10 @@ struct Square {
     friend constexpr bool operator==(Square, Square) = default;
 };
 
+// The top-left of the four centre squares, where a new game of side `size`
+// puts its first black stone.
+constexpr Square CentreSquare(int size) { return {size / 2 - 1, size / 2 - 1}; }
+
 struct RatedSquare {
     Square square;
     int rating;

@@ -66,6 +66,9 @@ public:
     const reversi::Caption& Caption() const { return caption_; }
     // The square of the last stone placed by either side; none in a new game.
     std::optional<Square> LastPlayed() const { return lastPlayed_; }
+    // The last stone placed or, in a game without one, the top-left of the
+    // four centre stones: where the eye, and the board's cursor, rest.
+    Square LastPlayedOrCentre() const { return lastPlayed_.value_or(CentreSquare(position_.BoardSize())); }
     // Whether the side to move may play `square`.
     bool IsLegal(Square square) const { return position_.IsLegalMove(SideToMove(), square.x, square.y); }
     const MoveHistory& History() const { return history_; }

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/BoardPicture.h"
 
@@ -160,10 +162,29 @@ INSTANTIATE_TEST_SUITE_P(Board, HitTest,
                                            HitCase{8, 416, 10, 8, 0}, HitCase{8, 419, 479, 8, 7},
                                            HitCase{9, 414, 477, 9, 9}, HitCase{20, 419, 479, 19, 19}));
 
-TEST(BoardPicture, TakesNoFocus) {
+TEST(BoardPicture, TakesTheFocusFromTheTabChainButNotFromAClickByItself) {
     BoardPicture picture;
-    EXPECT_EQ(picture.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(picture.focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(picture.size(), QSize(420, 480));
+}
+
+// The contrast of two colours as the accessibility guidelines (WCAG) reckon
+// it, from 1 (none) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(BoardPicture, TheCursorStandsOutFromTheBoardAndFromBothStones) {
+    // 3 to 1, what the guidelines ask of the outline of a control; the
+    // picture's blue frame would fail on a black stone.
+    EXPECT_LT(Contrast(Blue, Black), 3.0);
+    for (const QColor& ground : {Yellow, Black, White})
+        EXPECT_GE(Contrast(BoardPicture::CursorColour, ground), 3.0) << Name(ground).toStdString();
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(TakeBack, KeysWorkWhereverTheFocusIs) {
     const Seen end = Look();
     for (QWidget* w : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->SpinEdit2),
                        static_cast<QWidget*>(form->ComboBox1->lineEdit()), static_cast<QWidget*>(form->Button1),
-                       static_cast<QWidget*>(form->CheckBox2)}) {
+                       static_cast<QWidget*>(form->CheckBox2), static_cast<QWidget*>(form->Image1)}) {
         SCOPED_TRACE(w->objectName().isEmpty() ? "ComboBox1" : w->objectName().toStdString());
         w->setFocus();
         const QString edit = form->Edit1->text();

@@ -19,9 +19,11 @@
 #include "engine/record.h"
 #include "engine/strong.h"
 #include "engine/strong/moves.h"
+#include "engine/strong/perft.h"
 #include "engine/strong/stability.h"
 
 using namespace reversi;
+using strong::BitboardPerft;
 using strong::Geometry;
 
 namespace {
@@ -117,20 +119,6 @@ TEST(StrongBoard, MovesAndCapturesAreTheRulesOnEverySize) {
     ExpectSameMovesAsTheRules<11>(dice);
     ExpectSameMovesAsTheRules<16>(dice);
     ExpectSameMovesAsTheRules<20>(dice);
-}
-
-template <int N>
-std::uint64_t BitboardPerft(const Set<N>& mine, const Set<N>& theirs, int depth) {
-    if (depth == 0) return 1;
-    const auto moves = strong::LegalMoves<N>(mine, theirs);
-    if (!strong::Any(moves))
-        return strong::Any(strong::LegalMoves<N>(theirs, mine)) ? BitboardPerft<N>(theirs, mine, depth - 1) : 1;
-    std::uint64_t leaves = 0;
-    strong::ForEach(moves, [&](int s) {
-        const auto flips = strong::Flips<N>(mine, theirs, s);
-        leaves += BitboardPerft<N>(theirs ^ flips, mine | flips | Geometry<N>::One(s), depth - 1);
-    });
-    return leaves;
 }
 
 template <int N>

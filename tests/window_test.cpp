@@ -162,10 +162,10 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
     EXPECT_EQ(Picture(), Cells(form->Engine()));
 }
 
-TEST_F(Window, TabVisitsTheControlsInOrderAndSkipsLabelsAndPicture) {
+TEST_F(Window, TabVisitsTheControlsInOrderThenTheBoardAndSkipsLabels) {
     const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",   "Button3",
                                "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
-                               "Button7", "Button8",   "Button9",   "CheckBox3"};
+                               "Button7", "Button8",   "Button9",   "CheckBox3", "Image1"};
     // A move, another and a take-back: both history buttons have something
     // to do, so neither is skipped.
     ClickSquare(1, 3);
@@ -336,7 +336,7 @@ TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
 
     ClickSquare(0, 1);
     EXPECT_EQ(Cells(form->Engine()), Cells(deep));
-    EXPECT_EQ(form->SpinEdit2->text(), "99") << "the picture takes no focus";
+    EXPECT_EQ(form->SpinEdit2->text(), "99") << "the click leaves the focus in the box being typed into";
     EXPECT_TRUE(form->SpinEdit2->hasFocus());
 
     Key(Qt::Key_Tab);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server: the window opens where it should,
-# a move is taken back with Ctrl+Z, a click on an illegal square brings up
+# the board is played from the keyboard alone, a move is taken back with
+# Ctrl+Z, a click on an illegal square brings up
 # the message box, a double click on
 # a legal square plays the move and the computer's answer and then brings up
 # the box, and the computer-moves button plays, as the caption read back
@@ -56,9 +57,52 @@ board_is() {  # board_is PICTURE [not]
   done
   return 1
 }
-# A move on (1, 3) with the computer's answer, then Ctrl+Z takes both back:
-# the board is drawn as at start-up.
 opening=$(board_pixels)
+# One pixel of the board as "R G B".
+board_pixel() {
+  xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pamcut -left $((8 + $1)) -top $((8 + $2)) -width 1 -height 1 |
+    pnmtoplainpnm | tail -n 1 | xargs
+}
+pixel_is() {  # pixel_is X Y "R G B"
+  for _ in $(seq 50); do [ "$(board_pixel "$1" "$2")" = "$3" ] && return 0; sleep 0.1; done
+  echo "pixel ($1, $2) is $(board_pixel "$1" "$2"), wanted $3"
+  return 1
+}
+# The stones on the board, from the caption.
+stones_are() {
+  for _ in $(seq 200); do
+    [[ $(caption "$window") =~ 黑子：([0-9]+)\ \ 白子：([0-9]+) ]] &&
+      [ $((BASH_REMATCH[1] + BASH_REMATCH[2])) -eq "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "caption is '$(caption "$window")', wanted $1 stones"
+  return 1
+}
+
+# The keyboard alone.  Shift+Tab from the new-board button, which has the
+# focus at start-up, goes round the tab chain to the board, whose cursor
+# starts on c3, a stone: Return brings up the message box and Return closes
+# it.  Back on the board, Left, Down and Return play b4 and the computer
+# answers on b3, where the cursor, drawn since the first arrow key, follows;
+# Up and Space play b2 and the computer answers again.
+xdotool key shift+Tab Return
+if windows 2 >/dev/null; then
+  xdotool key Return
+  check "the message box closes with Return" windows 1 >/dev/null
+else
+  check "Return on a stone brings up the message box" false
+fi
+check "no cursor before an arrow key" board_is "$opening"
+xdotool key Left Down Return
+check "keys play b4 and the computer answers" caption_matches "$window" '^黑下  黑子：3  白子：3  剩餘秒數：'
+check "the cursor is drawn on the answer, b3" pixel_is $((1 * 70 + 1)) $((2 * 80 + 1)) "230 0 0"
+xdotool key Up space
+check "keys play b2 and the computer answers" stones_are 8
+xdotool key ctrl+z ctrl+z
+check "Ctrl+Z takes the keys' moves back" caption_matches "$window" '^黑白棋$'
+
+# A move on (1, 3) with the computer's answer, then Ctrl+Z takes both back:
+# the board is drawn as at start-up, the keyboard's cursor gone at the click.
 xdotool mousemove $((X + 8 + 1 * 70 + 35)) $((Y + 8 + 3 * 80 + 40)) click 1
 check "caption after a move and the answer" caption_matches "$window" '^黑下  黑子：3  白子：3  剩餘秒數：'
 check "the board shows the move" board_is "$opening" not

@@ -1,9 +1,12 @@
 #include "ui/BoardPicture.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/Canvas.h"
+#include "ui/FocusChange.h"
 
 namespace {
 const QColor Yellow(255, 255, 0);
@@ -16,7 +19,8 @@ BoardPicture::BoardPicture(QWidget* parent)
     : QWidget(parent), image_(PictureWidth, PictureHeight, QImage::Format_RGB32) {
     image_.fill(White);
     setFixedSize(PictureWidth, PictureHeight);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the board; a click gives it the focus through the window.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -28,6 +32,7 @@ void BoardPicture::DrawGrid(int size) {
 
     canvas.Pen = Black;
     const int width = image_.width(), height = image_.height();
+    size_ = size;
     cellWidth_ = width / size;
     cellHeight_ = height / size;
     gridWidth_ = cellWidth_ * size;
@@ -77,12 +82,39 @@ reversi::Square BoardPicture::SquareAt(int x, int y) const {
     return {floorDiv(x, cellWidth_), floorDiv(y, cellHeight_)};
 }
 
+void BoardPicture::PlaceCursor(reversi::Square square) {
+    const int last = std::max(size_ - 1, 0);
+    square = {std::clamp(square.x, 0, last), std::clamp(square.y, 0, last)};
+    if (square == cursor_) return;
+    cursor_ = square;
+    if (cursorShown_) update();
+    emit CursorMoved(cursor_);
+}
+
+void BoardPicture::ShowCursor(bool shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    update();
+}
+
 void BoardPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
+    if (!cursorShown_ || size_ <= 0) return;
+    // Inside the grid lines of the square and the picture's blue frame, over
+    // the rim of its stone.
+    const QRect inside =
+        QRect(cursor_.x * cellWidth_ + 1, cursor_.y * cellHeight_ + 1, cellWidth_ - 1, cellHeight_ - 1) &
+        rect().adjusted(1, 1, -1, -1);
+    const int w = CursorWidth;
+    painter.fillRect(inside.x(), inside.y(), inside.width(), w, CursorColour);
+    painter.fillRect(inside.x(), inside.bottom() - w + 1, inside.width(), w, CursorColour);
+    painter.fillRect(inside.x(), inside.y(), w, inside.height(), CursorColour);
+    painter.fillRect(inside.right() - w + 1, inside.y(), w, inside.height(), CursorColour);
 }
 
 void BoardPicture::mousePressEvent(QMouseEvent* event) {
+    ShowCursor(false);
     const QPoint at = event->position().toPoint();
     emit MouseDown(event->button(), at.x(), at.y());
 }
@@ -91,4 +123,35 @@ void BoardPicture::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt delivers the second press of a double click as this event alone,
     // with no press event of its own; it is a press like any other.
     mousePressEvent(event);
+}
+
+void BoardPicture::keyPressEvent(QKeyEvent* event) {
+    // The keypad's keys count as the others; any other modifier leaves the
+    // key to the window (Ctrl+Z and the like).
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    const auto step = [this](int dx, int dy) {
+        ShowCursor(true);
+        PlaceCursor({cursor_.x + dx, cursor_.y + dy});
+    };
+    switch (event->key()) {
+        case Qt::Key_Left: step(-1, 0); break;
+        case Qt::Key_Right: step(1, 0); break;
+        case Qt::Key_Up: step(0, -1); break;
+        case Qt::Key_Down: step(0, 1); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            // A click plays once, and so does a key held down: its repeats
+            // would answer each message box with another.
+            if (!event->isAutoRepeat()) emit KeyDown(cursor_);
+            break;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+void BoardPicture::focusOutEvent(QFocusEvent* event) {
+    // Only a move of the focus to another control ends keyboard use: the
+    // message box over the window, another window or a menu leave it.
+    if (MovedToAnotherControl(*event)) ShowCursor(false);
+    QWidget::focusOutEvent(event);
 }

@@ -1,9 +1,10 @@
 #include "ui/SpinEdit.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <algorithm>
+
+#include "ui/FocusChange.h"
 
 namespace {
 constexpr int MaxCharacters = 2;
@@ -28,6 +29,8 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
     setMaxLength(MaxCharacters);
     setTextMargins(0, 0, ButtonWidth, 0);
     setFocusPolicy(Qt::StrongFocus);
+    up_->setAccessibleName(QStringLiteral("增加"));
+    down_->setAccessibleName(QStringLiteral("減少"));
     connect(up_, &QToolButton::clicked, this, [this] { StepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { StepBy(-1); });
     SetValue(minimum);
@@ -59,7 +62,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
     // Only a move of the focus to another control counts: switching to
     // another window or opening a menu leaves the typed text alone.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SetValue(Value());
+    if (MovedToAnotherControl(*event)) SetValue(Value());
     QLineEdit::focusOutEvent(event);
 }
 

@@ -22,6 +22,9 @@ public:
     int Value() const;
     // The value pulled into the range.
     int ClampedValue() const;
+    // Whether the text is what leaving the box would leave of it: a number
+    // within the range, written as the box writes it.
+    bool Settled() const { return text() == QString::number(ClampedValue()); }
     void SetValue(int value);
     void StepBy(int steps);
 

@@ -45,8 +45,8 @@ QFont NumberFont(QFont font, const QString& text, const QRect& inside) {
 TraceOverlay::TraceOverlay(BoardPicture* picture) : QWidget(picture), picture_(picture) {
     setObjectName(QStringLiteral("Trace"));
     setGeometry(picture->rect());
-    // A press on the trace is a press on the board, and the focus stays
-    // where the player left it (a depth being typed, for one).
+    // A press on the trace is a press on the board, which decides where
+    // the focus goes (it stays in a depth being typed, for one).
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();

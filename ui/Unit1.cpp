@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/Messages.h"
 #include "ui/RecordText.h"
+#include "ui/Speech.h"
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
 
@@ -33,6 +35,14 @@ constexpr std::size_t ThinkingTableMegabytes = 64;
 bool SamePosition(const reversi::Question& a, const reversi::Question& b) {
     return a.side == b.side && a.position.BoardSize() == b.position.BoardSize() &&
            a.position.Cells() == b.position.Cells();
+}
+
+// A label whose text changes, named for a screen reader by what it is and
+// what it now says.
+void SetLabelText(QLabel* label, const QString& title, const QString& text) {
+    label->setText(text);
+    const QString name = speech::Titled(title, text);
+    if (name != label->accessibleName()) label->setAccessibleName(name);
 }
 }  // namespace
 
@@ -55,6 +65,7 @@ TForm1::TForm1(QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     Place();
+    NameControls();
     Connect();
     FormCreate();
 }
@@ -127,6 +138,27 @@ void TForm1::Place() {
     QWidget* const tabOrder[] = {Button1, ComboBox1, SpinEdit1, SpinEdit2, Button2, Button3, Button4, Button5,
                                  Edit1,   CheckBox1, CheckBox2, Button6,   Button7, Button8, Button9, CheckBox3};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // The board closes the chain, after the last of the controls.
+    QWidget::setTabOrder(std::end(tabOrder)[-1], Image1);
+}
+
+// What a screen reader calls each control: the text it shows or, for a box,
+// the text of the label beside it, which becomes the box's label for the
+// reader too.  The board, the status line and the record are named as they
+// change.
+void TForm1::NameControls() {
+    const std::pair<QLabel*, QWidget*> labelled[] = {
+        {Label1, SpinEdit1}, {Label2, ComboBox1}, {Label3, SpinEdit2}, {Label4, Edit1}};
+    for (const auto& [label, box] : labelled) {
+        label->setBuddy(box);
+        label->setAccessibleName(label->text());
+        box->setAccessibleName(label->text());
+    }
+    ComboBox1->lineEdit()->setAccessibleName(Label2->text());
+    for (QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        button->setAccessibleName(button->text());
+    Trace->setAccessibleName(CheckBox1->text());
+    ShowStatus({});
 }
 
 void TForm1::Connect() {
@@ -136,6 +168,8 @@ void TForm1::Connect() {
         {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click}, {Button9, &TForm1::Button9Click}};
     for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
+    connect(Image1, &BoardPicture::KeyDown, this, &TForm1::Image1KeyDown);
+    connect(Image1, &BoardPicture::CursorMoved, this, &TForm1::SpeakBoard);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(ServerSocket1, &reversi::net::ServerSocket::ClientConnect, this, &TForm1::ServerSocket1ClientConnect);
     // The side and the depth are read as they stand, typed or picked.
@@ -206,7 +240,10 @@ void TForm1::Show(const Update& update) {
     const reversi::Engine& position = game_.Position();
     if (update.Has(Update::Size)) SpinEdit1->SetValue(position.BoardSize());
     if (update.Has(Update::Grid)) Image1->DrawGrid(position.BoardSize());
-    if (update.Has(Update::Grid) || update.Has(Update::Stones)) Image1->DrawStones(position);
+    if (update.Has(Update::Grid) || update.Has(Update::Stones)) {
+        Image1->DrawStones(position);
+        Image1->PlaceCursor(game_.LastPlayedOrCentre());
+    }
     // Text the player typed stays while it names the side the game has.
     if (update.Has(Update::Side) && messages::SideEntryOf(ComboBox1->currentText()) != game_.SideBox())
         ComboBox1->setCurrentText(messages::SideName(game_.SideBox()));
@@ -218,17 +255,19 @@ void TForm1::Show(const Update& update) {
     if (game_.Clock().Started() && !Timer1->isActive()) Timer1->start();
     FollowComputer();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side | Update::Depth)) FollowTrace();
+    if (update.parts & (Update::Grid | Update::Stones | Update::Side)) SpeakBoard();
     if (update.message) ShowMessage(messages::Text(*update.message));
 }
 
 void TForm1::ShowRecord() {
     const reversi::MoveHistory& history = game_.History();
-    Label6->setText(FitRecord(
+    const QString shown = FitRecord(
         static_cast<qsizetype>(history.Recorded()),
         [&](qsizetype i) {
             return QString::fromStdString(reversi::MoveText(history.Move(static_cast<std::size_t>(i))));
         },
-        Label6->fontMetrics(), Label6->width(), RecordLines));
+        Label6->fontMetrics(), Label6->width(), RecordLines);
+    SetLabelText(Label6, speech::RecordTitle, shown);
 }
 
 // The trace re-rates only when the board, the side or the depth differs.
@@ -242,7 +281,15 @@ void TForm1::FollowTrace() {
     Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed(), source);
 }
 
-void TForm1::ShowStatus(const QString& text) { Label5->setText(text); }
+void TForm1::ShowStatus(const QString& text) { SetLabelText(Label5, speech::StatusTitle, text); }
+
+void TForm1::SpeakBoard() {
+    // Set only when they differ: each setting tells the screen reader anew.
+    const QString name = speech::Square(game_, Image1->Cursor());
+    if (name != Image1->accessibleName()) Image1->setAccessibleName(name);
+    const QString description = speech::Position(game_);
+    if (description != Image1->accessibleDescription()) Image1->setAccessibleDescription(description);
+}
 
 void TForm1::UpdateHistoryButtons() {
     const auto enable = [this](QPushButton* button, bool enabled) {
@@ -264,8 +311,18 @@ void TForm1::Button1Click() {
     Show(game_.NewGame(SpinEdit1->ClampedValue()));
 }
 
-// Any mouse button plays.
-void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) { Act(game_.Click(Image1->SquareAt(x, y))); }
+// Any mouse button plays.  The board takes the focus, for the arrow keys to
+// go on from there, except from a spin box that leaving would change: the
+// click reads the depth as typed, and the box is pulled into range only when
+// the player leaves it for another control, as it always was.
+void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
+    const auto* box = qobject_cast<const SpinEdit*>(focusWidget());
+    if (!box || box->Settled()) Image1->setFocus(Qt::MouseFocusReason);
+    Act(game_.Click(Image1->SquareAt(x, y)));
+}
+
+// Return, Enter or Space plays the cursor's square as a click on it does.
+void TForm1::Image1KeyDown(reversi::Square square) { Act(game_.Click(square)); }
 
 void TForm1::Button2Click() { Act(game_.AskComputer()); }
 

@@ -82,6 +82,7 @@ public slots:
     void Button8Click();
     void Button9Click();
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1KeyDown(reversi::Square square);
     void Timer1Timer();
     void ServerSocket1ClientConnect(reversi::net::ClientConnection* connection);
 
@@ -105,6 +106,7 @@ private:
 
     void FormCreate();
     void Place();
+    void NameControls();
     void Connect();
     // Shows what an action changed, then lets the computer answer if the
     // action asks for its move.
@@ -120,6 +122,9 @@ private:
     void ShowRecord();
     void FollowTrace();
     void ShowStatus(const QString& text);
+    // The board's accessible name and description: the square under the
+    // cursor, and the turn with the counts.
+    void SpeakBoard();
     void UpdateHistoryButtons();
     bool HistoryKey(const QKeyEvent* key);
 

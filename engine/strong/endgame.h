@@ -279,12 +279,17 @@ private:
         return r;
     }();
     static constexpr std::array<Set, G::Cells> Neighbours = [] {
+        // Square by square rather than by a test of every square, which on
+        // the large boards would exceed what compilers evaluate at compile
+        // time.
         std::array<Set, G::Cells> around{};
         for (int s = 0; s < G::Cells; ++s)
-            around[s] = G::Where([s](int x, int y) {
-                const int dx = x - G::X(s), dy = y - G::Y(s);
-                return (dx != 0 || dy != 0) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
-            });
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = G::X(s) + dx, y = G::Y(s) + dy;
+                    if ((dx != 0 || dy != 0) && x >= 0 && x < N && y >= 0 && y < N)
+                        around[s] |= G::One(G::Square(x, y));
+                }
         return around;
     }();
 
