@@ -1,9 +1,12 @@
 // The game: one window, run until it is closed.  On the command line it also
-// answers --help and --version.
+// answers --help and --version, and --think-ms sets how long the strong
+// player (高手) thinks over a move.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QRegularExpression>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -32,12 +35,24 @@ const char* const QtOptionsWithValue[] = {"platform",
                                           "qmljsdebugger"};
 const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+// The strong player's time a move, in milliseconds: at least 1, at most 10
+// minutes.
+constexpr int MinThinkMs = 1;
+constexpr int MaxThinkMs = 600000;
+
 // The options the program answers itself, and Qt's, hidden from the help.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Show the version and exit.")};
+    QCommandLineOption thinkMs{
+        QStringLiteral("think-ms"),
+        QStringLiteral("Let the strong player (高手) think N milliseconds over a move, %1 to %2 (default %3).")
+            .arg(MinThinkMs)
+            .arg(MaxThinkMs)
+            .arg(TForm1::DefaultThinkingTime.count()),
+        QStringLiteral("N")};
 
     CommandLine() {
         parser.setApplicationDescription(
@@ -47,6 +62,7 @@ struct CommandLine {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(thinkMs);
         for (const char* name : QtOptionsWithValue) {
             QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
             option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -63,7 +79,20 @@ struct CommandLine {
     // with them) rather than the game.
     bool asksForText(const QStringList& arguments) {
         return !parser.parse(arguments) || !parser.positionalArguments().isEmpty() || parser.isSet(help) ||
-               parser.isSet(version);
+               parser.isSet(version) || !thinkingTime();
+    }
+
+    // The strong player's time a move: the default, the one given, or none
+    // when what was given is not a whole number in the range.
+    std::optional<std::chrono::milliseconds> thinkingTime() const {
+        if (!parser.isSet(thinkMs)) return TForm1::DefaultThinkingTime;
+        const QString text = parser.value(thinkMs);
+        // Digits alone: no sign, no spaces, no other script's digits.
+        static const QRegularExpression digits(QStringLiteral("\\A[0-9]{1,7}\\z"));
+        if (!digits.match(text).hasMatch()) return std::nullopt;
+        const int ms = text.toInt();
+        if (ms < MinThinkMs || ms > MaxThinkMs) return std::nullopt;
+        return std::chrono::milliseconds(ms);
     }
 
     // Answers what the arguments ask for and returns the exit status, or
@@ -74,6 +103,11 @@ struct CommandLine {
             error = parser.errorText();
         else if (!parser.positionalArguments().isEmpty())
             error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        else if (!thinkingTime())
+            error = QStringLiteral("Invalid value '%1' for --think-ms: a whole number of milliseconds from %2 to %3.")
+                        .arg(parser.value(thinkMs))
+                        .arg(MinThinkMs)
+                        .arg(MaxThinkMs);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "reversi: %s\nTry 'reversi --help' for the options.\n", qPrintable(error));
             return 2;
@@ -110,6 +144,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(REVERSI_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(REVERSI_APP_ID)));
     TForm1 form;
+    form.SetThinkingTime(*commandLine.thinkingTime());
     form.show();
     return app.exec();
 }

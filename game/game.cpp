@@ -70,6 +70,20 @@ void Game::EndAction() {
     history_.EndAction(side_);
 }
 
+unsigned Game::Withdraw(bool* kept) {
+    if (!awaited_) return 0;
+    awaited_.reset();
+    const bool played = history_.EndAction(side_);
+    if (kept) *kept = played;
+    return Update::History | ThinkingOver();
+}
+
+unsigned Game::ThinkingOver() {
+    if (!notice_ || notice_->kind != reversi::Notice::Kind::ComputerThinking) return 0;
+    notice_.reset();
+    return Update::Status;
+}
+
 Update Game::ShowKept() {
     if (history_.Recorded() == 0) {
         // The opening, before any move: as a new board shows it.
@@ -97,6 +111,8 @@ Update Game::NewGame(int size) {
 
 Update Game::Click(Square square) {
     if (inMatch_) return Say({reversi::Notice::Kind::MatchInProgress});
+    // While the computer thinks, a press only says so.
+    if (awaited_) return Say({reversi::Notice::Kind::ComputerThinking});
     // Any press starts the clock, a refused one too.
     clock_.Start();
     if (!IsLegal(square)) return {Update::Clock, Message::CannotPlayHere};
@@ -111,10 +127,12 @@ Update Game::Click(Square square) {
 }
 
 Update Game::AskComputer() {
+    if (awaited_) return {};
     BeginAction();
     clock_.Start();
     awaited_ = Awaited{true};
-    return {Update::Clock};
+    // While the computer thinks, its move may be taken back.
+    return {Update::Clock | Update::History};
 }
 
 // The PASS button passes for the side in the box, always (MayPass), and
@@ -124,6 +142,7 @@ Update Game::AskComputer() {
 // black, nobody plays and the stones are not counted again.  Two players
 // simply hand the turn over.
 Update Game::Pass() {
+    if (awaited_) return {};
     if (!MayPass(Passer::Player, position_, SideToMove())) return {};
     BeginAction();
     if (!computerAnswers_) {
@@ -145,9 +164,19 @@ Update Game::Pass() {
 
 Update Game::TakeBack() {
     if (!CanTakeBack()) return {};
+    unsigned withdrawn = 0;
+    if (awaited_) {
+        bool kept = false;
+        withdrawn = Withdraw(&kept);
+        // The computer's button had played nothing yet: withdrawing the
+        // question takes the whole action back.
+        if (!kept) return {withdrawn};
+    }
     side_ = history_.Undo(position_);
     lastPlayed_ = history_.LastStone();
-    return ShowKept();
+    Update update = ShowKept();
+    update.parts |= withdrawn;
+    return update;
 }
 
 Update Game::Redo() {
@@ -158,7 +187,7 @@ Update Game::Redo() {
 }
 
 Update Game::Paste(std::string_view text) {
-    if (inMatch_) return {};
+    if (inMatch_ || awaited_) return {};
     if (text.size() > MaxRecordBytes) return Say({reversi::Notice::Kind::RecordTooLong});
     RecordReading reading = ReadRecord(text);
     if (!reading.record) return Say({reversi::Notice::Kind::RecordRefused, 0, 0, std::move(*reading.error)});
@@ -185,8 +214,11 @@ Update Game::Copied() {
 }
 
 Update Game::ChooseSide(SideEntry side) {
+    // The computer thinks for the side it was asked for; another one
+    // withdraws the question.
+    const unsigned withdrawn = side != side_ ? Withdraw() : 0;
     side_ = side;
-    return {Update::Side};
+    return {Update::Side | withdrawn};
 }
 
 Update Game::ChooseDepth(int depth) {
@@ -214,20 +246,26 @@ Update Game::PlayComputerMove(std::optional<Square> choice) {
     if (choice ? !position_.IsLegalMove(side, choice->x, choice->y) : position_.HasLegalMove(side)) return {};
     Ply(choice, awaited_->withClock);
     EndAction();
-    return {Played};
+    return {Played | ThinkingOver()};
 }
+
+Update Game::StopComputer() { return {Withdraw()}; }
 
 // ---- the match ----
 
 Update Game::ServerListening() {
+    // The side box flips: the computer's move in hand is no longer asked for.
+    const unsigned withdrawn = Withdraw();
     caption_ = {reversi::Caption::Kind::ServerReady};
     side_ = side_ == SideEntry::White ? SideEntry::Black : SideEntry::White;
-    return {Update::Caption | Update::Side};
+    return {Update::Caption | Update::Side | withdrawn};
 }
 
 Update Game::SetInMatch(bool inMatch) {
+    // The match takes the board: the computer's move in hand is withdrawn.
+    const unsigned withdrawn = inMatch ? Withdraw() : 0;
     inMatch_ = inMatch;
-    return {Update::History};
+    return {Update::History | withdrawn};
 }
 
 Update Game::BeginMatchGame(int size) {

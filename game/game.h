@@ -15,6 +15,14 @@
 // PlayComputerMove plays the answer as the rest of the same action.  A
 // click answered by the computer is thus "play the click", then "the
 // computer plays its square".
+//
+// The answer may take a while (the strong player thinks off the window's
+// thread): until it comes, the question stands and the game holds still.
+// A press on the board only says that the computer is thinking, the
+// computer's button, PASS and a paste do nothing, and whatever makes the
+// answer pointless withdraws the question: taking back (which takes back
+// the action it was answering too), a new game, another side in the side
+// box, a match, StopComputer.
 #pragma once
 
 #include <cstddef>
@@ -65,7 +73,8 @@ public:
     bool IsLegal(Square square) const { return position_.IsLegalMove(SideToMove(), square.x, square.y); }
     const MoveHistory& History() const { return history_; }
     GameRecord Record() const { return {position_.BoardSize(), history_.Moves()}; }
-    bool CanTakeBack() const { return !inMatch_ && history_.CanUndo(); }
+    // While the computer thinks, taking back withdraws the action it answers.
+    bool CanTakeBack() const { return !inMatch_ && (awaited_ || history_.CanUndo()); }
     bool CanRedo() const { return !inMatch_ && history_.CanRedo(); }
     bool InMatch() const { return inMatch_; }
     const std::optional<reversi::Notice>& Notice() const { return notice_; }
@@ -103,6 +112,9 @@ public:
     // ---- the computer ----
     // Plays the answer to ComputerToMove(); anything else is ignored.
     Update PlayComputerMove(std::optional<Square> choice);
+    // Withdraws the question: the action ends with what it played so far,
+    // without the computer's move.
+    Update StopComputer();
 
     // ---- the match over the network ----
     // The server listens: its caption, and the side box flips to the side
@@ -127,6 +139,11 @@ private:
     Verdict Report(Side turn, bool withClock);
     void BeginAction();
     void EndAction();
+    // Ends the action that waits for the computer without its move; returns
+    // what that changed, and in `kept` whether the action had played anything.
+    unsigned Withdraw(bool* kept = nullptr);
+    // The status line's word that the computer thinks goes when it no longer does.
+    unsigned ThinkingOver();
     // The caption of a position taken back, redone or pasted.
     Update ShowKept();
     Update Say(reversi::Notice notice);

@@ -50,16 +50,17 @@ void MoveHistory::BeginAction(SideEntry side) {
     open_ = true;
 }
 
-void MoveHistory::EndAction(SideEntry side) {
-    if (!open_) return;
+bool MoveHistory::EndAction(SideEntry side) {
+    if (!open_) return false;
     open_ = false;
     // An action that played nothing leaves nothing to take back.
     if (actions_.back().firstPly == recorded_) {
         actions_.pop_back();
         done_ = actions_.size();
-        return;
+        return false;
     }
     actions_.back().after = side;
+    return true;
 }
 
 SideEntry MoveHistory::Undo(Engine& position) {

@@ -33,8 +33,9 @@ public:
     // ends with the side box as it leaves it; the moves played between are
     // taken back together.  Moves played outside an action (a match's)
     // are recorded but cannot be taken back.
+    // EndAction returns whether the action played anything, and so is kept.
     void BeginAction(SideEntry side);
-    void EndAction(SideEntry side);
+    bool EndAction(SideEntry side);
     bool InAction() const { return open_; }
 
     bool CanUndo() const { return done_ > 0 && !open_; }

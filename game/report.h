@@ -38,11 +38,12 @@ struct Caption {
 // What the status line says about the game.
 struct Notice {
     enum class Kind {
-        MatchInProgress,  // a move was tried while a match holds the board
-        RecordCopied,     // the record went to the clipboard
-        RecordPasted,     // a record of `size` with `moves` moves was pasted
-        RecordRefused,    // a pasted text is not a record: `error` says why
-        RecordTooLong,    // a pasted text over MaxRecordBytes was not read
+        MatchInProgress,   // a move was tried while a match holds the board
+        RecordCopied,      // the record went to the clipboard
+        RecordPasted,      // a record of `size` with `moves` moves was pasted
+        RecordRefused,     // a pasted text is not a record: `error` says why
+        RecordTooLong,     // a pasted text over MaxRecordBytes was not read
+        ComputerThinking,  // a move was tried while the computer works out its own
     };
     Kind kind = Kind::RecordCopied;
     int size = 0;

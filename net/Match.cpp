@@ -133,10 +133,18 @@ void Match::Consume(const QByteArray& bytes) {
 
 void Match::OurTurn() {
     if (ending_ || !socket_ || !session_->OurTurn()) return;
-    const MoveOutcome outcome = table_.PlayOwnMove();
-    Send(session_->Sent(outcome.move));
-    session_->Played(outcome.gameOver);
-    if (outcome.gameOver)
+    table_.ChooseOwnMove([match = QPointer<Match>(this)](std::optional<Square> move) {
+        if (match) match->PlayOwnMove(move);
+    });
+}
+
+// A move chosen for a match that has ended meanwhile is not played.
+void Match::PlayOwnMove(std::optional<Square> move) {
+    if (ending_ || !socket_ || !session_->OurTurn()) return;
+    const bool gameOver = table_.PlayOwnMove(move);
+    Send(session_->Sent(move));
+    session_->Played(gameOver);
+    if (gameOver)
         End({.kind = MatchStatus::Finished});
     else
         WaitForPeer();

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,11 +20,6 @@
 #include "net/protocol.h"
 
 namespace reversi::net {
-
-struct MoveOutcome {
-    std::optional<Square> move;  // none: a pass
-    bool gameOver = false;
-};
 
 // How the match goes, for the player's status line; the window words it.
 struct MatchStatus {
@@ -55,8 +51,13 @@ public:
     virtual const Engine& MatchEngine() const = 0;
     // Sets up a new game of `size`, black to move.
     virtual void BeginMatchGame(int size) = 0;
-    // Lets the computer move for the side to move, then reports as usual.
-    virtual MoveOutcome PlayOwnMove() = 0;
+    // Works out our computer's move for the side to move (none: a pass)
+    // and hands it to `chosen`: at once, or later on this thread, while the
+    // match waits for it.
+    using Chosen = std::function<void(std::optional<Square> move)>;
+    virtual void ChooseOwnMove(Chosen chosen) = 0;
+    // Plays our move and reports as usual; returns whether the game is over.
+    virtual bool PlayOwnMove(std::optional<Square> move) = 0;
     // Plays the peer's checked move (none: a pass) and reports as usual;
     // returns whether the game is over.
     virtual bool PlayPeerMove(std::optional<Square> move) = 0;
@@ -102,6 +103,7 @@ private:
     void Attach(QTcpSocket* socket);
     void Consume(const QByteArray& bytes);
     void OurTurn();
+    void PlayOwnMove(std::optional<Square> move);
     void Send(const Bytes& bytes);
     void End(const MatchStatus& status);
     void Abort(Fault fault) { End({.kind = MatchStatus::Aborted, .fault = fault}); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot of the real window: starts the game in a
-# window-manager-less Xvfb, plays a few moves and saves the window as PNG.
+# window-manager-less Xvfb, plays a few moves against 高手 with the trace
+# showing its hints, and saves the window as PNG.
 # Needs the build (make build) and what the tests install: Xvfb, xdotool,
 # xwd (x11-apps) and netpbm.
 set -euo pipefail
@@ -10,19 +11,25 @@ out=${1:-docs/screenshot.png}
 
 . tests/lib.sh
 start_xvfb 1024x768
-"$reversi" 2>/dev/null &
+"$reversi" --think-ms 300 2>/dev/null &
 game_pid=$!
 started+=("$game_pid")
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
+click_at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 
-# Black plays (4, 2), the computer answers; then the computer moves twice.
-xdotool mousemove $((X + 8 + 4 * 70 + 35)) $((Y + 8 + 2 * 80 + 40)) click 1
-for _ in 1 2; do
-  sleep 0.3
-  xdotool mousemove $((X + 470 + 68)) $((Y + 170 + 15)) click 1
+# 高手 ticked; black plays (4, 2) and the strong player answers; then it
+# moves for both sides until 14 squares are left, where the hints that
+# 追蹤 then shows are soon exact.
+click_at 640 218
+click_at $((8 + 4 * 70 + 35)) $((8 + 2 * 80 + 40))
+for _ in $(seq 16); do
+  sleep 0.6
+  click_at $((470 + 68)) $((170 + 15))
 done
-sleep 0.5
+sleep 1
+click_at 480 218
+sleep 4
 mkdir -p "$(dirname "$out")"
 xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$out"
 echo "caption: $(xdotool getwindowname "$window")"

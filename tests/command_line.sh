@@ -27,7 +27,7 @@ run() {
 for help in --help -h; do
   run none "$help"
   check "$help exits 0 (got $status, $err)" [ "$status" -eq 0 ]
-  for line in '^Usage: .*reversi \[options\]$' '^  -h, --help  ' '^  -v, --version  '; do
+  for line in '^Usage: .*reversi \[options\]$' '^  -h, --help  ' '^  -v, --version  ' '^  --think-ms <N>  '; do
     check "$help shows a line like '$line': $out" grep -q -- "$line" <<<"$out"
   done
 done
@@ -55,6 +55,15 @@ none|-platform|-platform
 none|-platform offscreen --bogus|bogus
 none|--help --bogus|bogus
 none|--version stray|stray
+none|--think-ms|--think-ms
+none|--think-ms 0|0
+none|--think-ms -5|-5
+none|--think-ms 600001|600001
+none|--think-ms 99999999999|99999999999
+none|--think-ms 1e3|1e3
+none|--think-ms=|
+none|--think-ms ５０|５０
+offscreen|--think-ms 1.5|1.5
 EOF
 
 # Qt's own option goes to Qt, and the game opens: still running when
@@ -62,5 +71,9 @@ EOF
 limit=3
 run none -platform offscreen
 check "-platform offscreen opens the game (status $status, $err)" [ "$status" -eq 124 ]
+for think in 1 600000; do
+  run none -platform offscreen --think-ms "$think"
+  check "--think-ms $think opens the game (status $status, $err)" [ "$status" -eq 124 ]
+done
 
 finish

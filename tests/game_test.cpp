@@ -429,6 +429,124 @@ TEST(TakeBack, WaitsForAMatchToEnd) {
     EXPECT_TRUE(game.CanTakeBack());
 }
 
+// ---- while the computer thinks ----
+
+// The question stands across actions while the strong player thinks it
+// over: the game holds still, the clock goes on, and the answer is played
+// when it comes.
+TEST(ComputerThinking, TheGameHoldsStillUntilTheAnswerComes) {
+    Game game = NewGame();
+    game.Click({1, 3});
+    const Question asked = *game.ComputerToMove();
+    const Kept before = Look(game);
+    EXPECT_TRUE(game.CanTakeBack());
+    EXPECT_FALSE(game.CanRedo());
+
+    struct Case {
+        const char* what;
+        std::function<Update(Game&)> act;
+        unsigned parts;
+    };
+    const Case cases[] = {
+        {"a press on a square white could play",
+         [](Game& g) {
+             return g.Click({1, 2});
+         },
+         Update::Status},
+        {"a press off the board",
+         [](Game& g) {
+             return g.Click({9, 9});
+         },
+         Update::Status},
+        {"the computer's button", [](Game& g) { return g.AskComputer(); }, 0},
+        {"PASS", [](Game& g) { return g.Pass(); }, 0},
+        {"a paste", [](Game& g) { return g.Paste("6 Bb4 Wb3"); }, 0},
+        {"redo", [](Game& g) { return g.Redo(); }, 0},
+        {"the side box names the same side", [](Game& g) { return g.ChooseSide(SideEntry::White); }, Update::Side},
+        {"another depth", [](Game& g) { return g.ChooseDepth(3); }, Update::Depth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Update update = c.act(game);
+        EXPECT_EQ(update.parts, c.parts);
+        EXPECT_FALSE(update.message) << "no box while the computer thinks";
+        EXPECT_EQ(Look(game), before);
+        ASSERT_TRUE(game.ComputerToMove());
+        EXPECT_EQ(game.ComputerToMove()->side, asked.side);
+        EXPECT_EQ(Cells(game.ComputerToMove()->position), Cells(asked.position));
+    }
+    ASSERT_TRUE(game.Notice());
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::ComputerThinking);
+
+    Tick(game, 10);
+    EXPECT_EQ(Shown(game.Caption()), "W to move 4:1 29s") << "the clock goes on";
+
+    // The answer comes: played as the rest of the click, and the status
+    // line no longer says the computer thinks.
+    EXPECT_TRUE(game.PlayComputerMove(Square{1, 2}).Has(Update::Status));
+    EXPECT_FALSE(game.Notice());
+    EXPECT_EQ(Shown(game.Caption()), "B to move 3:3 30s");
+    game.TakeBack();
+    EXPECT_EQ(Cells(game.Position()), Cells(NewGame().Position())) << "the click and its answer are one action";
+}
+
+TEST(ComputerThinking, WhatMakesTheAnswerPointlessWithdrawsTheQuestion) {
+    const auto clicked = [] {
+        Game g = NewGame();
+        g.Click({1, 3});
+        return g;
+    };
+    struct Case {
+        const char* what;
+        std::function<Game()> start;  // the computer is to move
+        std::function<void(Game&)> act;
+        std::size_t recorded;
+        std::string box, caption;
+    };
+    const Case cases[] = {
+        {"taking back a click takes the click back", clicked, [](Game& g) { g.TakeBack(); }, 0, "B", "title"},
+        {"taking back the computer's button takes only the button back",
+         [] {
+             Game g = NewGame();
+             Act(g, g.Click({1, 3}));
+             g.AskComputer();
+             return g;
+         },
+         [](Game& g) { g.TakeBack(); }, 2, "B", "B to move 3:3 30s"},
+        {"taking back black's PASS takes the pass back",
+         [] {
+             Game g = NewGame();
+             g.Pass();
+             return g;
+         },
+         [](Game& g) { g.TakeBack(); }, 0, "B", "title"},
+        {"a new game", clicked, [](Game& g) { g.NewGame(8); }, 0, "B", "title"},
+        {"another side in the box: the click stays", clicked, [](Game& g) { g.ChooseSide(SideEntry::Black); }, 1, "B",
+         "W to move 4:1 30s"},
+        {"stopped (the size box changed): the click stays", clicked, [](Game& g) { g.StopComputer(); }, 1, "W",
+         "W to move 4:1 30s"},
+        {"the match server flips the side", clicked, [](Game& g) { g.ServerListening(); }, 1, "B", "server"},
+        {"a match takes the board", clicked, [](Game& g) { g.SetInMatch(true); }, 1, "W", "W to move 4:1 30s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game = c.start();
+        const Question asked = *game.ComputerToMove();
+        game.Click({0, 0});  // says the computer thinks
+        c.act(game);
+        EXPECT_FALSE(game.ComputerToMove());
+        EXPECT_FALSE(game.History().InAction()) << "no half-played action";
+        EXPECT_EQ(game.History().Recorded(), c.recorded);
+        EXPECT_EQ(Box(game.SideBox()), c.box);
+        EXPECT_EQ(Shown(game.Caption()), c.caption);
+        EXPECT_TRUE(!game.Notice() || game.Notice()->kind != Notice::Kind::ComputerThinking);
+        // The answer that comes late is not played.
+        const Kept after = Look(game);
+        EXPECT_EQ(game.PlayComputerMove(ComputerChoice(asked)).parts, 0u);
+        EXPECT_EQ(Look(game), after);
+    }
+}
+
 // ---- the record and the status line ----
 
 TEST(Paste, APastedRecordComesBackOneMoveAtATime) {

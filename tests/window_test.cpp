@@ -86,6 +86,8 @@ TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
         {"Button8", {470, 320, 62, 30}, "複製棋譜", "細明體", 13},
         {"Button9", {537, 320, 62, 30}, "貼上棋譜", "細明體", 13},
         {"Label6", {8, 492, 420, 52}, "", "細明體", 13},
+        // The strong player, beside 電腦應手.
+        {"CheckBox3", {630, 210, 80, 17}, "高手", "MS Sans Serif", 0},
     };
     for (const ControlCase& c : controls) {
         SCOPED_TRACE(c.name);
@@ -151,6 +153,7 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
     EXPECT_EQ(form->ComboBox1->itemText(1), "白");
     EXPECT_FALSE(form->CheckBox1->isChecked());
     EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->CheckBox3->isChecked());
     EXPECT_FALSE(form->Button6->isEnabled()) << "nothing to take back";
     EXPECT_FALSE(form->Button7->isEnabled()) << "nothing to redo";
     EXPECT_FALSE(form->Timer1->isActive());
@@ -162,7 +165,7 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
 TEST_F(Window, TabVisitsTheControlsInOrderThenTheBoardAndSkipsLabels) {
     const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",   "Button3",
                                "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
-                               "Button7", "Button8",   "Button9",   "Image1"};
+                               "Button7", "Button8",   "Button9",   "CheckBox3", "Image1"};
     // A move, another and a take-back: both history buttons have something
     // to do, so neither is skipped.
     ClickSquare(1, 3);

@@ -29,6 +29,7 @@ QString Text(const reversi::Notice& notice) {
         case Kind::RecordTooLong:
             return QStringLiteral("剪貼簿裡的文字超過 %1 MB，太長了，不當作棋譜讀取")
                 .arg(reversi::Game::MaxRecordBytes >> 20);
+        case Kind::ComputerThinking: return QStringLiteral("電腦思考中");
     }
     return {};
 }

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/BoardPicture.h"
+#include "ui/StrongThinker.h"
 
 namespace {
 const QColor RatingColour(0, 0, 160);
@@ -18,6 +20,10 @@ const QColor LastPlayedRim(255, 255, 255);
 // they fit on large ones, but never below what can still be read.
 constexpr int LargestPixels = 16;
 constexpr int SmallestPixels = 7;
+
+// The strong player's memory for the hints: a few positions at a time need
+// less than a whole game's thinking.
+constexpr std::size_t HintTableMegabytes = 16;
 
 // The inside of square (x, y), between its grid lines.
 QRect CellInside(const BoardPicture& picture, reversi::Square s) {
@@ -46,12 +52,15 @@ TraceOverlay::TraceOverlay(BoardPicture* picture) : QWidget(picture), picture_(p
     hide();
 }
 
+TraceOverlay::~TraceOverlay() = default;
+
 void TraceOverlay::Follow(const reversi::Engine& engine, reversi::Side side, int depth,
-                          std::optional<reversi::Square> lastPlayed) {
+                          std::optional<reversi::Square> lastPlayed, Source source) {
     engine_ = &engine;
     side_ = side;
     depth_ = depth;
     lastPlayed_ = lastPlayed;
+    source_ = source;
     if (!isVisible()) return;
     Rate();
     update();
@@ -59,8 +68,20 @@ void TraceOverlay::Follow(const reversi::Engine& engine, reversi::Side side, int
 
 void TraceOverlay::showEvent(QShowEvent*) { Rate(); }
 
+// A hidden trace costs nothing: the strong player stops too, and starts
+// again when the trace shows.
+void TraceOverlay::hideEvent(QHideEvent*) {
+    if (thinker_) thinker_->Cancel();
+    strongAsked_ = false;
+}
+
 void TraceOverlay::Rate() {
     if (!engine_) return;
+    if (source_ != Source::OwnPlayer) return RateStrong();
+    if (strongAsked_) {
+        thinker_->Cancel();
+        strongAsked_ = false;
+    }
     Key key{engine_->Cells(), engine_->BoardSize(), side_, depth_};
     if (rated_ == key) return;
     reversi::MoveRatings rated = engine_->RateMoves(side_, depth_);
@@ -69,16 +90,69 @@ void TraceOverlay::Rate() {
     rated_ = std::move(key);
 }
 
+void TraceOverlay::RateStrong() {
+    Key key{engine_->Cells(), engine_->BoardSize(), side_, 0};
+    if (strongRated_ != key) {
+        // The scores of another position are wrong here, not merely old.
+        if (thinker_) thinker_->Cancel();
+        strongRated_ = std::move(key);
+        strongAsked_ = strongSettled_ = false;
+        strongRatings_.clear();
+        strongBest_.reset();
+    }
+    if (strongSettled_) return;
+    if (source_ == Source::StrongLater) {
+        if (strongAsked_) thinker_->Cancel();
+        strongAsked_ = false;
+        return;
+    }
+    if (strongAsked_) return;
+    if (!thinker_) thinker_ = std::make_unique<StrongThinker>(HintTableMegabytes);
+    strongAsked_ = true;
+    thinker_->Rate(*engine_, side_,
+                   [this](const std::vector<reversi::StrongRating>& ratings, bool last) { ShowStrong(ratings, last); });
+}
+
+void TraceOverlay::ShowStrong(const std::vector<reversi::StrongRating>& ratings, bool last) {
+    strongRatings_.clear();
+    std::ranges::copy_if(ratings, std::back_inserter(strongRatings_),
+                         [](const reversi::StrongRating& r) { return r.exact || r.depth > 0; });
+    // The highest score, the first in the scan of equals.
+    strongBest_.reset();
+    const auto best =
+        std::ranges::max_element(strongRatings_, [](const auto& a, const auto& b) { return a.score < b.score; });
+    if (best != strongRatings_.end()) strongBest_ = best->square;
+    strongSettled_ = last;
+    strongAsked_ = !last;
+    update();
+}
+
+QString TraceOverlay::ScoreText(const reversi::StrongRating& rating) {
+    const long stones = std::lround(rating.score);
+    QString text = (stones > 0 ? QStringLiteral("+") : QString()) + QString::number(stones);
+    if (rating.exact) text += QLatin1Char('=');
+    return text;
+}
+
+std::vector<TraceOverlay::Mark> TraceOverlay::Marks() const {
+    std::vector<Mark> marks;
+    if (source_ == Source::OwnPlayer) {
+        for (const Rated& r : ratings_) marks.push_back({r.square, QString::number(r.rating), best_ == r.square});
+    } else {
+        for (const reversi::StrongRating& r : strongRatings_)
+            marks.push_back({r.square, ScoreText(r), strongBest_ == r.square});
+    }
+    return marks;
+}
+
 void TraceOverlay::paintEvent(QPaintEvent*) {
     // Before the first grid there are no cells to write in.
     if (picture_->CellWidth() <= 0 || picture_->CellHeight() <= 0) return;
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const Rated& r : ratings_) {
-        const QRect inside = CellInside(*picture_, r.square);
-        const QString text = QString::number(r.rating);
-        const bool best = best_ == r.square;
+    for (const auto& [square, text, best] : Marks()) {
+        const QRect inside = CellInside(*picture_, square);
         QFont face = font();
         face.setBold(best);
         face = NumberFont(face, text, inside);

@@ -27,6 +27,15 @@ using reversi::Update;
 
 constexpr int ClockTickMs = 100;
 constexpr int RecordLines = 2;
+// The strong player's memory of positions for the computer's moves.
+constexpr std::size_t ThinkingTableMegabytes = 64;
+
+// Whether two questions are about one position and one side; the strong
+// player reads no depth.
+bool SamePosition(const reversi::Question& a, const reversi::Question& b) {
+    return a.side == b.side && a.position.BoardSize() == b.position.BoardSize() &&
+           a.position.Cells() == b.position.Cells();
+}
 
 // A label whose text changes, named for a screen reader by what it is and
 // what it now says.
@@ -41,7 +50,11 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       table_(
           game_, [this](const Update& update) { Show(update); },
-          [this](const reversi::net::MatchStatus& status) { ShowStatus(messages::Text(status)); }) {
+          [this](const reversi::net::MatchStatus& status) { ShowStatus(messages::Text(status)); },
+          [this](const reversi::Question& question, GameTable::Chosen chosen) {
+              ChooseMove(question, std::move(chosen));
+          }),
+      computer_(ThinkingTableMegabytes) {
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(captions::Title);
@@ -92,6 +105,7 @@ void TForm1::Place() {
         {Button8 = new QPushButton(QStringLiteral("複製棋譜"), this), "Button8", {470, 320, 62, 30}, &ming13},
         {Button9 = new QPushButton(QStringLiteral("貼上棋譜"), this), "Button9", {537, 320, 62, 30}, &ming13},
         {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &ming13},
+        {CheckBox3 = new QCheckBox(QStringLiteral("高手"), this), "CheckBox3", {630, 210, 80, 17}},
     };
     for (const auto& [control, name, at, font] : layout) {
         control->setObjectName(QString::fromLatin1(name));
@@ -122,7 +136,7 @@ void TForm1::Place() {
     Timer1->setInterval(ClockTickMs);
 
     QWidget* const tabOrder[] = {Button1, ComboBox1, SpinEdit1, SpinEdit2, Button2, Button3, Button4, Button5,
-                                 Edit1,   CheckBox1, CheckBox2, Button6,   Button7, Button8, Button9};
+                                 Edit1,   CheckBox1, CheckBox2, Button6,   Button7, Button8, Button9, CheckBox3};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     // The board closes the chain, after the last of the controls.
     QWidget::setTabOrder(std::end(tabOrder)[-1], Image1);
@@ -164,6 +178,10 @@ void TForm1::Connect() {
     connect(SpinEdit2, &QLineEdit::textChanged, this, [this] { Show(game_.ChooseDepth(SpinEdit2->Value())); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Show(game_.ChooseComputerAnswers(on)); });
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
+    connect(CheckBox3, &QCheckBox::toggled, this, &TForm1::FollowTrace);
+    // A board of another size is coming: the computer's move on this one is
+    // no longer wanted.
+    connect(SpinEdit1, &QLineEdit::textChanged, this, [this] { Show(game_.StopComputer()); });
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
@@ -181,9 +199,41 @@ void TForm1::FormCreate() {
 
 void TForm1::Act(const Update& update) {
     Show(update);
-    // The computer answers at once, on the window's thread.
-    if (const std::optional<reversi::Question> question = game_.ComputerToMove())
-        Show(game_.PlayComputerMove(reversi::ComputerChoice(*question)));
+    AnswerComputer();
+}
+
+void TForm1::AnswerComputer() {
+    const std::optional<reversi::Question> question = game_.ComputerToMove();
+    if (!question || asked_) return;
+    asked_ = question;
+    ChooseMove(*question, [this](std::optional<reversi::Square> choice) {
+        asked_.reset();
+        Show(game_.PlayComputerMove(choice));
+    });
+}
+
+// The game's own player answers at once, on the window's thread.  The
+// strong player thinks on its own while the window goes on, and its answer
+// is taken only if the game still stands where it was asked.
+void TForm1::ChooseMove(const reversi::Question& question, GameTable::Chosen chosen) {
+    if (!CheckBox3->isChecked()) return chosen(reversi::ComputerChoice(question));
+    computer_.Think(question.position, question.side, thinkingTime_,
+                    [this, question, chosen = std::move(chosen)](std::optional<reversi::Square> move) {
+                        if (SamePosition(game_.Ask(), question)) chosen(move);
+                        FollowTrace();
+                    });
+    // The hints wait while the computer thinks.
+    FollowTrace();
+}
+
+// Taking back, a new game, another side or a match withdraw the game's
+// question; the thinking over it stops with it.
+void TForm1::FollowComputer() {
+    if (!asked_) return;
+    const std::optional<reversi::Question> question = game_.ComputerToMove();
+    if (question && SamePosition(*question, *asked_)) return;
+    asked_.reset();
+    computer_.Cancel();
 }
 
 void TForm1::Show(const Update& update) {
@@ -203,6 +253,7 @@ void TForm1::Show(const Update& update) {
     if (update.Has(Update::Status)) ShowStatus(game_.Notice() ? messages::Text(*game_.Notice()) : QString());
     // Enabling a running clock must not shift its ticks.
     if (game_.Clock().Started() && !Timer1->isActive()) Timer1->start();
+    FollowComputer();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side | Update::Depth)) FollowTrace();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side)) SpeakBoard();
     if (update.message) ShowMessage(messages::Text(*update.message));
@@ -220,7 +271,15 @@ void TForm1::ShowRecord() {
 }
 
 // The trace re-rates only when the board, the side or the depth differs.
-void TForm1::FollowTrace() { Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed()); }
+// With 高手 its numbers are the strong player's, which wait while the
+// computer thinks or is about to.
+void TForm1::FollowTrace() {
+    using Source = TraceOverlay::Source;
+    const Source source = !CheckBox3->isChecked()                      ? Source::OwnPlayer
+                          : computer_.Busy() || game_.ComputerToMove() ? Source::StrongLater
+                                                                       : Source::Strong;
+    Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed(), source);
+}
 
 void TForm1::ShowStatus(const QString& text) { SetLabelText(Label5, speech::StatusTitle, text); }
 
@@ -368,7 +427,10 @@ void TForm1::MatchFinished() {
     if (match == ClientSocket1) ClientSocket1 = nullptr;
     if (match == ServerMatch) ServerMatch = nullptr;
     if (match) match->deleteLater();
+    // Our move in a match that has ended is no longer wanted.
+    computer_.Cancel();
     LockGameControls(MatchOn());
+    FollowTrace();
 }
 
 void TForm1::LockGameControls(bool locked) {

@@ -2,12 +2,15 @@
 // captions.  It holds no rule of the game: the game model (game/game.h)
 // does.  Each handler reads its controls, calls the model and shows what
 // the model then holds; the computer's move is worked out between the two
-// halves of an action that asks for it.
+// halves of an action that asks for it: by the game's own player at once, or
+// with 高手 ticked by the strong player on a thread of its own, while the
+// window goes on.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "net/GameTable.h"
+#include "ui/StrongThinker.h"
 
 class BoardPicture;
 class QCheckBox;
@@ -61,6 +65,11 @@ public:
     QPushButton* Button8;  // copy the record
     QPushButton* Button9;  // paste a record
     QLabel* Label6;        // the record of the game
+    QCheckBox* CheckBox3;  // the strong player moves for the computer
+
+    // How long the strong player thinks over a move.
+    static constexpr std::chrono::milliseconds DefaultThinkingTime{1000};
+    void SetThinkingTime(std::chrono::milliseconds time) { thinkingTime_ = time; }
 
 public slots:
     void Button1Click();
@@ -102,6 +111,13 @@ private:
     // Shows what an action changed, then lets the computer answer if the
     // action asks for its move.
     void Act(const reversi::Update& update);
+    // Lets the computer answer what the game asks of it, if it is not
+    // already thinking over it.
+    void AnswerComputer();
+    // The move for `question`, by the player 高手 chooses, to `chosen`.
+    void ChooseMove(const reversi::Question& question, GameTable::Chosen chosen);
+    // Stops the thinking once the game no longer asks for it.
+    void FollowComputer();
     void Show(const reversi::Update& update);
     void ShowRecord();
     void FollowTrace();
@@ -134,6 +150,12 @@ private:
 
     reversi::Game game_;
     GameTable table_;
+    // The strong player at work on our moves, and the game's question it
+    // thinks over (none in a match).  After the game, so that it is stopped
+    // and joined before the game goes.
+    StrongThinker computer_;
+    std::optional<reversi::Question> asked_;
+    std::chrono::milliseconds thinkingTime_ = DefaultThinkingTime;
     reversi::net::ServerSocket* ServerSocket1;
     QPointer<reversi::net::Match> ClientSocket1;
     QPointer<reversi::net::Match> ServerMatch;

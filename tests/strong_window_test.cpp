@@ -1,0 +1,311 @@
+// 高手 in the window: the strong player answers off the window's thread
+// while the window goes on, whatever makes its answer pointless stops it,
+// closing the window while it works is safe, its hints are exact near the
+// end of the game, and over the network a window with it beats one without.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/ServerSocket.h"
+#include "tests/match_support.h"
+#include "tests/position.h"
+#include "tests/test_form.h"
+#include "ui/SpinEdit.h"
+#include "ui/StrongThinker.h"
+#include "ui/TraceOverlay.h"
+#include "window_driver.h"
+
+using namespace std::chrono_literals;
+using reversi::Engine;
+using reversi::Side;
+using reversi::Square;
+using reversi::testing::Cells;
+using reversi::testing::SpinUntil;
+using reversi::testing::TestForm;
+
+namespace {
+
+// The final difference in stones for `side` to move when both sides play
+// perfectly, empty squares going to the winner: every line of play
+// followed to its end.
+int BruteForce(const Engine& position, Side side, bool passed = false) {
+    int best = INT_MIN;
+    for (int x = 0; x < position.BoardSize(); ++x)
+        for (int y = 0; y < position.BoardSize(); ++y)
+            if (position.IsLegalMove(side, x, y)) {
+                Engine next = position;
+                next.PlaceStone(side, x, y);
+                best = std::max(best, -BruteForce(next, reversi::Opponent(side)));
+            }
+    if (best != INT_MIN) return best;
+    if (!passed) return -BruteForce(position, reversi::Opponent(side), true);
+    int mine = 0, theirs = 0, empty = 0;
+    for (int x = 0; x < position.BoardSize(); ++x)
+        for (int y = 0; y < position.BoardSize(); ++y) {
+            const char c = position.Cell(x, y);
+            mine += c == reversi::Stone(side);
+            theirs += c == reversi::Stone(reversi::Opponent(side));
+            empty += c == reversi::Empty;
+        }
+    const int difference = mine - theirs;
+    return difference > 0 ? difference + empty : difference < 0 ? difference - empty : 0;
+}
+
+// Eight empty squares on the 6 by 6 board, black to move with five
+// squares to choose from (the game's own player against itself, 24 plies).
+Engine Endgame() { return reversi::testing::FromRows({"W.WWW.", ".WBWW.", "BWWBWW", "BBWBWB", "BBBBB.", ".W.B.B"}); }
+
+// Long enough that no answer comes by itself while a test looks.
+constexpr auto Forever = 600000ms;
+
+class StrongWindow : public reversi::testing::WindowDriver {
+protected:
+    void TickStrong(std::chrono::milliseconds thinkingTime) {
+        form->SetThinkingTime(thinkingTime);
+        Click(form->CheckBox3);
+        ASSERT_TRUE(form->CheckBox3->isChecked());
+    }
+    // What the player sees of the game.
+    std::string Look() const {
+        return Cells(form->Engine()) + " | " + form->windowTitle().toStdString() + " | " +
+               form->ComboBox1->currentText().toStdString() + " | " + form->Label6->text().toStdString();
+    }
+    bool Answered() const { return !form->Thinking() && !form->Game().ComputerToMove(); }
+};
+
+TEST_F(StrongWindow, WhileItThinksTheBoardWaitsAndTheWindowGoesOn) {
+    NewBoard(8);
+    TickStrong(Forever);
+    ClickSquare(2, 4);
+    EXPECT_TRUE(form->Thinking());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("白下  黑子：4  白子：1  剩餘秒數：30"));
+    const std::string thinking = Look();
+
+    // A press on the board only says so, wherever it lands; the computer's
+    // button, PASS and a paste wait.
+    QGuiApplication::clipboard()->setText(QStringLiteral("8 Bd3"));
+    const std::vector<std::function<void()>> presses = {
+        [&] { ClickSquare(4, 2); },    [&] { ClickSquare(0, 0); },    [&] { Click(form->Button2); },
+        [&] { Click(form->Button3); }, [&] { Click(form->Button9); }, [&] { Click(form->Button7); },
+    };
+    for (const auto& press : presses) {
+        press();
+        EXPECT_EQ(Look(), thinking);
+        EXPECT_TRUE(form->Thinking());
+    }
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("電腦思考中"));
+    EXPECT_TRUE(form->messages.isEmpty()) << "no message box while it thinks";
+    EXPECT_TRUE(form->Button6->isEnabled()) << "悔棋 stops it";
+
+    // The clock counts on.
+    for (int i = 0; i < 10; ++i) form->Timer1Timer();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("白下  黑子：4  白子：1  剩餘秒數：29"));
+}
+
+// Each way of making the answer pointless stops the thinking at once, and
+// no answer lands afterwards; the computer is given little time, so that a
+// thinking left running would answer while the test waits.
+TEST_F(StrongWindow, WhatMakesItsAnswerPointlessStopsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* board;  // the 8 by 8 board afterwards, rows 2 to 5
+    };
+    const char* const opening = "   BW   /   WB   /";
+    const char* const played = "   BW   /  BBB   /";
+    const Case cases[] = {
+        {"悔棋", [&] { Click(form->Button6); }, opening},
+        {"Ctrl+Z", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, opening},
+        {"a new board", [&] { Click(form->Button1); }, opening},
+        {"another size typed", [&] { Type(form->SpinEdit1, "10"); }, played},
+        {"another side typed", [&] { Type(form->ComboBox1, QStringLiteral("黑")); }, played},
+        {"the match server", [&] { form->Button4Click(); }, played},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        NewBoard(8);
+        TickStrong(300ms);
+        ClickSquare(2, 4);
+        ASSERT_TRUE(form->Thinking());
+        c.act();
+        EXPECT_FALSE(form->Thinking());
+        EXPECT_FALSE(form->Game().ComputerToMove());
+        EXPECT_EQ(Cells(form->Engine()).substr(27, 18), c.board);
+        const std::string after = Look();
+        reversi::testing::Spin(600);
+        EXPECT_EQ(Look(), after) << "an answer came after all";
+        EXPECT_NE(form->Label5->text(), QStringLiteral("電腦思考中"));
+        EXPECT_TRUE(form->messages.isEmpty());
+    }
+}
+
+TEST_F(StrongWindow, AnswersAClickWithItsBestMoveNearTheEnd) {
+    TickStrong(5000ms);
+    form->SetUpPosition(Endgame());
+    for (const Square black : {Square{0, 1}, Square{5, 4}}) {
+        SCOPED_TRACE(reversi::testing::Text(black));
+        form->SetUpPosition(Endgame());
+        ClickSquare(black);
+        ASSERT_TRUE(SpinUntil([&] { return Answered(); }));
+        // White's answer leads to the best final difference white can get.
+        Engine clicked = Endgame();
+        clicked.PlaceStone(Side::Black, black.x, black.y);
+        const int best = BruteForce(clicked, Side::White);
+        const std::optional<Square> white = form->Game().LastPlayed();
+        ASSERT_TRUE(white && *white != black);
+        Engine answered = clicked;
+        answered.PlaceStone(Side::White, white->x, white->y);
+        EXPECT_EQ(-BruteForce(answered, Side::Black), best);
+        EXPECT_EQ(Cells(form->Engine()), Cells(answered));
+        EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("黑"));
+        // The click and the answer are taken back together.
+        Click(form->Button6);
+        EXPECT_EQ(Cells(form->Engine()), Cells(Endgame()));
+    }
+}
+
+// The window goes while the strong player works, over a move or over the
+// hints: it is stopped and joined, with nothing left behind (the sanitizers
+// watch this).
+TEST(StrongWindowClosing, WhileItThinksIsSafe) {
+    struct Case {
+        const char* what;
+        bool trace;
+        std::function<void(TestForm&)> start;
+    };
+    const Case cases[] = {
+        {"over a move", false, [](TestForm& f) { f.Button2Click(); }},
+        {"over the hints of a 20 by 20 board", true,
+         [](TestForm& f) { f.SetUpPosition(reversi::testing::SelfPlay(20, 1, 1, 40)); }},
+        {"over a move with the trace waiting", true, [](TestForm& f) { f.Button2Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_unique<TestForm>();
+        form->show();
+        form->SetThinkingTime(Forever);
+        form->CheckBox3->setChecked(true);
+        form->CheckBox1->setChecked(c.trace);
+        c.start(*form);
+        reversi::testing::Spin(50);
+        EXPECT_TRUE(form->Thinking() || c.trace);
+        form.reset();
+    }
+}
+
+TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
+    Click(form->CheckBox1);
+    TickStrong(5000ms);
+    form->SetUpPosition(Endgame());
+    for (const Side side : {Side::Black, Side::White}) {
+        SCOPED_TRACE(static_cast<char>(side));
+        if (side == Side::White) Type(form->ComboBox1, QStringLiteral("白"));
+        const TraceOverlay& trace = *form->Trace;
+        ASSERT_TRUE(SpinUntil([&] { return trace.StrongSettled(); }));
+        std::string expected, shown;
+        int best = INT_MIN;
+        std::optional<Square> choice;
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 6; ++y) {
+                if (!Endgame().IsLegalMove(side, x, y)) continue;
+                Engine next = Endgame();
+                next.PlaceStone(side, x, y);
+                const int score = -BruteForce(next, reversi::Opponent(side));
+                expected +=
+                    reversi::testing::Text(Square{x, y}) + (score > 0 ? "+" : "") + std::to_string(score) + "= ";
+                if (score > best) best = score, choice = Square{x, y};
+            }
+        for (const reversi::StrongRating& r : trace.StrongRatings())
+            shown += reversi::testing::Text(r.square) + TraceOverlay::ScoreText(r).toStdString() + " ";
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(reversi::testing::Text(trace.StrongBest()), reversi::testing::Text(choice));
+    }
+
+    // Unticked, the trace shows the game's own ratings again.
+    Click(form->CheckBox3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Trace->Ratings(), Endgame().RateMoves(Side::White, 0).squares);
+}
+
+// A search that fails (here: asked about a board never set up) still
+// answers, with the game's own player's move and no hints, and the thinker
+// goes on to the next question.
+TEST(StrongThinkerFailing, AnswersAndGoesOn) {
+    StrongThinker thinker(1);
+    std::optional<std::optional<Square>> answer;
+    thinker.Think(Engine{}, Side::Black, 50ms, [&](std::optional<Square> move) { answer = move; });
+    ASSERT_TRUE(SpinUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+    std::optional<bool> settled;
+    thinker.Rate(Engine{}, Side::Black, [&](const std::vector<reversi::StrongRating>& ratings, bool last) {
+        EXPECT_TRUE(ratings.empty());
+        settled = last;
+    });
+    ASSERT_TRUE(SpinUntil([&] { return settled.has_value(); }));
+    EXPECT_TRUE(*settled);
+
+    answer.reset();
+    thinker.Think(Endgame(), Side::Black, 50ms, [&](std::optional<Square> move) { answer = move; });
+    ASSERT_TRUE(SpinUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(*answer);
+    EXPECT_TRUE(Endgame().IsLegalMove(Side::Black, (*answer)->x, (*answer)->y));
+}
+
+TEST(StrongTrace, WritesAScoreAsAWholeNumberOfStonesAndMarksTheExactOnes) {
+    struct Case {
+        double score;
+        bool exact;
+        const char* text;
+    };
+    for (const Case c : {Case{4, true, "+4="}, Case{-2, false, "-2"}, Case{0, true, "0="}, Case{-0.4, false, "0"},
+                         Case{2.6, false, "+3"}, Case{-36, true, "-36="}}) {
+        EXPECT_EQ(TraceOverlay::ScoreText({{0, 0}, c.score, c.exact, 1}).toStdString(), c.text);
+    }
+}
+
+// Two whole games over loopback, 高手 on one side only, each time on the
+// other colour: 高手 wins both, in well under a second a move.
+TEST(StrongWindowMatch, AWindowWithItBeatsOneWithout) {
+    for (const bool strongServes : {true, false}) {
+        SCOPED_TRACE(strongServes ? "高手 serves, white" : "高手 joins, black");
+        TestForm server({.realClock = true}), client({.realClock = true});
+        server.SetMatchPace(0, 5000);
+        client.SetMatchPace(0, 5000);
+        TestForm& strong = strongServes ? server : client;
+        strong.SetThinkingTime(150ms);
+        strong.CheckBox3->setChecked(true);
+        (strongServes ? client : server).SpinEdit2->SetValue(2);
+        server.SpinEdit1->SetValue(8);
+        server.show();
+        client.show();
+        server.Button4Click();  // the server plays white
+        ASSERT_TRUE(server.ServerSocket1->Active());
+        client.SetMatchPort(server.ServerSocket1->Port());
+        client.Edit1->setText(QStringLiteral("127.0.0.1"));
+        client.Button5Click();
+        ASSERT_TRUE(SpinUntil([&] { return server.MatchOn(); }));
+        ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 120000));
+        EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+        EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+        EXPECT_EQ(Cells(server.Engine()), Cells(client.Engine()));
+        const reversi::Verdict verdict = server.Engine().GameResult().verdict;
+        EXPECT_EQ(verdict, strongServes ? reversi::Verdict::WhiteWins : reversi::Verdict::BlackWins)
+            << server.windowTitle().toStdString();
+    }
+}
+
+}  // namespace

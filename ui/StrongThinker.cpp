@@ -1,0 +1,81 @@
+#include "ui/StrongThinker.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+StrongThinker::StrongThinker(std::size_t tableMegabytes, QObject* parent)
+    : QObject(parent), tableMegabytes_(tableMegabytes) {}
+
+StrongThinker::~StrongThinker() = default;
+
+reversi::StrongPlayer& StrongThinker::Player() {
+    if (!player_) player_ = std::make_unique<reversi::StrongPlayer>(tableMegabytes_);
+    return *player_;
+}
+
+unsigned StrongThinker::Begin() {
+    busy_ = true;
+    return ++request_;
+}
+
+void StrongThinker::Cancel() {
+    ++request_;
+    busy_ = false;
+    thread_.Stop();
+}
+
+void StrongThinker::HandBack(unsigned request, bool last, std::function<void()> hand) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, last, hand = std::move(hand)] {
+            if (request != request_) return;
+            if (last) busy_ = false;
+            hand();
+        },
+        Qt::QueuedConnection);
+}
+
+void StrongThinker::Think(const reversi::Engine& position, reversi::Side side, std::chrono::milliseconds budget,
+                          Moved moved) {
+    const unsigned request = Begin();
+    thread_.Run([this, position, side, budget, request, moved = std::move(moved)](const std::atomic<bool>& stop) {
+        std::optional<reversi::Square> move;
+        try {
+            const reversi::StrongAnswer answer = Player().Think(position, side, budget, &stop);
+            if (answer.kind == reversi::StrongAnswer::Kind::Move) move = answer.square;
+        } catch (const std::exception&) {
+            // No memory for its table, say: the game's own player answers
+            // rather than none at all.
+            move = position.RateMoves(side, 0).choice;
+        }
+        if (stop) return;
+        HandBack(request, true, [moved, move] { moved(move); });
+    });
+}
+
+void StrongThinker::Rate(const reversi::Engine& position, reversi::Side side, Rated rated) {
+    const unsigned request = Begin();
+    thread_.Run([this, position, side, request, rated = std::move(rated)](const std::atomic<bool>& stop) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point end = Clock::now() + RatingTime;
+        for (std::chrono::milliseconds round = FirstRound;; round *= 2) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            const auto budget = std::max(std::min(round, left), std::chrono::milliseconds(1));
+            std::vector<reversi::StrongRating> ratings;
+            bool failed = false;
+            try {
+                ratings = Player().RateMoves(position, side, budget, &stop);
+            } catch (const std::exception&) {
+                // No hints then, and no second try.
+                failed = true;
+            }
+            if (stop) return;
+            const bool last =
+                failed || Clock::now() >= end || std::ranges::all_of(ratings, &reversi::StrongRating::exact);
+            HandBack(request, last, [rated, ratings = std::move(ratings), last] { rated(ratings, last); });
+            if (last) return;
+        }
+    });
+}

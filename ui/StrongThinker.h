@@ -1,0 +1,68 @@
+// The strong player (engine/strong.h) at work off the window's thread: the
+// move to play within a budget, or the score of every legal square, worked
+// out again and again with longer budgets until each is exact.  What it
+// finds is handed back on the window's thread, and only while it is still
+// wanted: a new request or Cancel() drops whatever the one before would
+// still have handed in.
+//
+// Each thinker keeps one strong player, made on its thread when first
+// needed (a window that never asks for one costs nothing), and asks it one
+// thing at a time.  The window keeps one for its moves and the trace one
+// for its hints, so that neither waits for the other.
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/strong.h"
+#include "ui/BackgroundThread.h"
+
+class StrongThinker : public QObject {
+    Q_OBJECT
+public:
+    // A move, or none for a pass (or when the game is over).
+    using Moved = std::function<void(std::optional<reversi::Square> move)>;
+    // The scores so far; `last` when no better ones will follow.
+    using Rated = std::function<void(const std::vector<reversi::StrongRating>& ratings, bool last)>;
+
+    // The first round of rating and the time all rounds together may take.
+    static constexpr std::chrono::milliseconds FirstRound{200};
+    static constexpr std::chrono::milliseconds RatingTime{5000};
+
+    // `tableMegabytes`: the strong player's memory of positions (twice that
+    // where the processor runs both builds of its search).
+    explicit StrongThinker(std::size_t tableMegabytes, QObject* parent = nullptr);
+    ~StrongThinker() override;
+
+    // The move for `side` within `budget`.
+    void Think(const reversi::Engine& position, reversi::Side side, std::chrono::milliseconds budget, Moved moved);
+    // Every legal square of `side` with its score in stones: a quick first
+    // round, then rounds of twice the time until every score is exact or
+    // RatingTime has gone.
+    void Rate(const reversi::Engine& position, reversi::Side side, Rated rated);
+    // Stops what was asked; nothing more of it is handed back.
+    void Cancel();
+    // Whether something asked is still to be handed back.
+    bool Busy() const { return busy_; }
+
+private:
+    // On the worker's thread only.
+    reversi::StrongPlayer& Player();
+    // Hands `hand` over on the window's thread if request `request` is still
+    // the one wanted.
+    void HandBack(unsigned request, bool last, std::function<void()> hand);
+    unsigned Begin();
+
+    const std::size_t tableMegabytes_;
+    std::unique_ptr<reversi::StrongPlayer> player_;
+    unsigned request_ = 0;  // the request wanted; any other is dropped
+    bool busy_ = false;
+    // Last, so that it is joined before the player it uses goes.
+    BackgroundThread thread_;
+};
