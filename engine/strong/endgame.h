@@ -192,9 +192,7 @@ private:
                 }
             }
         }
-        table_.Store(key, {static_cast<std::int16_t>(best > alpha0 ? best : -Infinity),
-                           static_cast<std::int16_t>(best < beta ? best : Infinity),
-                           static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(empties), 0});
+        table_.Store(key, Learned(best, alpha0, beta, Infinity, bestSquare, empties));
         return best;
     }
 

@@ -106,9 +106,7 @@ private:
                 }
             }
         }
-        table_.Store(key, {static_cast<std::int16_t>(best > alpha0 ? best : -PointsInfinity),
-                           static_cast<std::int16_t>(best < beta ? best : PointsInfinity),
-                           static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(depth), 0});
+        table_.Store(key, Learned(best, alpha0, beta, PointsInfinity, bestSquare, depth));
         return best;
     }
 

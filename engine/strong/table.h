@@ -35,6 +35,15 @@ struct Knowledge {
 };
 static_assert(sizeof(Knowledge) == 8);
 
+// What a fail-soft search of a node with the window (alpha, beta) learned
+// from its best score: the score itself when inside the window, else a
+// bound on the side it fell (`infinity` standing for no bound).
+constexpr Knowledge Learned(int best, int alpha, int beta, int infinity, int move, int depth) {
+    return {static_cast<std::int16_t>(best > alpha ? best : -infinity),
+            static_cast<std::int16_t>(best < beta ? best : infinity), static_cast<std::int16_t>(move),
+            static_cast<std::uint8_t>(depth), 0};
+}
+
 constexpr Word Mix(Word h) {
     h ^= h >> 32;
     h *= 0xD6E8FEB86659FD93ull;
