@@ -3,6 +3,7 @@
 // minimax, the published endgame positions, and its answers under a budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "engine/strong/moves.h"
 #include "engine/strong/perft.h"
 #include "engine/strong/stability.h"
+#include "strong_rules.h"
 
 using namespace reversi;
 using strong::BitboardPerft;
@@ -28,31 +30,9 @@ using strong::Geometry;
 
 namespace {
 
-template <int N>
-using Set = typename Geometry<N>::Set;
-
-template <int N>
-std::pair<Set<N>, Set<N>> Sides(const Engine& e, Side side) {
-    Set<N> mine{}, theirs{};
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            if (e.Cell(x, y) == Stone(side)) mine |= Geometry<N>::One(Geometry<N>::Square(x, y));
-            if (e.Cell(x, y) == Stone(Opponent(side))) theirs |= Geometry<N>::One(Geometry<N>::Square(x, y));
-        }
-    return {mine, theirs};
-}
-
 int Empties(const Engine& e) {
     const Score s = e.GameResult();
     return e.BoardSize() * e.BoardSize() - s.black - s.white;
-}
-
-std::vector<Square> LegalSquares(const Engine& e, Side side) {
-    std::vector<Square> squares;
-    for (int x = 0; x < e.BoardSize(); ++x)
-        for (int y = 0; y < e.BoardSize(); ++y)
-            if (e.IsLegalMove(side, x, y)) squares.push_back({x, y});
-    return squares;
 }
 
 // A position of a random game of `size`, when at most `empties` squares are
@@ -70,42 +50,6 @@ Engine RandomPosition(int size, int empties, std::mt19937_64& dice, Side& side) 
         side = Opponent(side);
     }
     return e;
-}
-
-// Every position of random games: the same legal squares, and every move
-// turns the same stones, as the game's own rules say.
-template <int N>
-void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
-    SCOPED_TRACE(::testing::Message() << N << " by " << N);
-    for (int game = 0; game < 6; ++game) {
-        Engine e;
-        e.NewGame(N);
-        Side side = Side::Black;
-        while (e.GameResult().verdict == Verdict::GoesOn) {
-            const auto [mine, theirs] = Sides<N>(e, side);
-            const auto moves = strong::LegalMoves<N>(mine, theirs);
-            for (int y = 0; y < N; ++y)
-                for (int x = 0; x < N; ++x) {
-                    const int s = Geometry<N>::Square(x, y);
-                    ASSERT_EQ(strong::Has(moves, s), e.IsLegalMove(side, x, y)) << Stone(side) << " at " << x << "," << y;
-                    if (e.Cell(x, y) != Empty) continue;
-                    Engine after = e;
-                    after.PlaceStone(side, x, y);
-                    const auto flips = strong::Flips<N>(mine, theirs, s);
-                    ASSERT_EQ(strong::Count(flips), e.CountFlips(side, x, y)) << Stone(side) << " at " << x << "," << y;
-                    if (strong::Any(flips)) {
-                        const auto [m2, t2] = Sides<N>(after, side);
-                        ASSERT_TRUE(m2 == (mine | flips | Geometry<N>::One(s)) && t2 == (theirs ^ flips));
-                    }
-                }
-            const auto legal = LegalSquares(e, side);
-            if (!legal.empty()) {
-                const Square s = legal[dice() % legal.size()];
-                e.PlaceStone(side, s.x, s.y);
-            }
-            side = Opponent(side);
-        }
-    }
 }
 
 TEST(StrongBoard, MovesAndCapturesAreTheRulesOnEverySize) {

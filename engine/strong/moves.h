@@ -4,6 +4,10 @@
 
 #include <array>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 #include "bitboard.h"
 
 namespace reversi::strong {
@@ -75,14 +79,17 @@ constexpr Set FlipsAlong(const Set& mine, const Set& theirs, const Set& move) {
 // On one word, each direction from a square is a fixed mask (a ray), and
 // the run it captures ends at the nearest square of the ray that is not the
 // opponent's: the lowest such bit for a step up, the highest for a step
-// down.  Finding it is one bit trick, with no loop.
+// down.  Finding it is one bit trick, with no loop.  The four rays that
+// step up come first, then the four that step down, so that a vector of
+// four words holds each half.
 template <int N>
 struct Rays {
     static_assert(N * N <= 64);
-    static constexpr std::array<std::array<Word, 8>, N* N> Of = [] {
+    alignas(32) static constexpr std::array<std::array<Word, 8>, N* N> Of = [] {
         std::array<std::array<Word, 8>, N * N> rays{};
-        constexpr int dx[8] = {1, -1, 0, 0, 1, -1, -1, 1};
-        constexpr int dy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+        // East, south, south-east, south-west; west, north, north-west, north-east.
+        constexpr int dx[8] = {1, 0, 1, -1, -1, 0, -1, 1};
+        constexpr int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
         for (int s = 0; s < N * N; ++s)
             for (int d = 0; d < 8; ++d)
                 for (int x = s % N + dx[d], y = s / N + dy[d]; x >= 0 && x < N && y >= 0 && y < N;
@@ -92,24 +99,58 @@ struct Rays {
     }();
 };
 
+#if defined(__AVX2__)
+// The same, four rays at a time.  A step down has no vector instruction
+// for the highest bit, so the stop is smeared down the word instead: what
+// of the ray lies above the smear is the run.
+template <int N>
+inline Word FlipsOnWord(Word mine, Word theirs, int square) {
+    const auto* ray = reinterpret_cast<const __m256i*>(Rays<N>::Of[square].data());
+    const __m256i up = _mm256_load_si256(ray);
+    const __m256i down = _mm256_load_si256(ray + 1);
+    const __m256i ours = _mm256_set1_epi64x(static_cast<long long>(mine));
+    const __m256i opponent = _mm256_set1_epi64x(static_cast<long long>(theirs));
+    const __m256i zero = _mm256_setzero_si256();
+
+    const __m256i stopUp = _mm256_andnot_si256(opponent, up);
+    const __m256i nearestUp = _mm256_and_si256(stopUp, _mm256_sub_epi64(zero, stopUp));
+    const __m256i missUp = _mm256_cmpeq_epi64(_mm256_and_si256(nearestUp, ours), zero);
+    const __m256i runUp = _mm256_and_si256(_mm256_add_epi64(nearestUp, _mm256_set1_epi64x(-1)), up);
+    const __m256i flipsUp = _mm256_andnot_si256(missUp, runUp);
+
+    __m256i below = _mm256_andnot_si256(opponent, down);
+    below = _mm256_or_si256(below, _mm256_srli_epi64(below, 1));
+    below = _mm256_or_si256(below, _mm256_srli_epi64(below, 2));
+    below = _mm256_or_si256(below, _mm256_srli_epi64(below, 4));
+    below = _mm256_or_si256(below, _mm256_srli_epi64(below, 8));
+    below = _mm256_or_si256(below, _mm256_srli_epi64(below, 16));
+    below = _mm256_or_si256(below, _mm256_srli_epi64(below, 32));
+    const __m256i nearestDown = _mm256_andnot_si256(_mm256_srli_epi64(below, 1), below);
+    const __m256i missDown = _mm256_cmpeq_epi64(_mm256_and_si256(nearestDown, ours), zero);
+    const __m256i flipsDown = _mm256_andnot_si256(_mm256_or_si256(missDown, below), down);
+
+    const __m256i both = _mm256_or_si256(flipsUp, flipsDown);
+    const __m128i half = _mm_or_si128(_mm256_castsi256_si128(both), _mm256_extracti128_si256(both, 1));
+    return static_cast<Word>(_mm_cvtsi128_si64(half) | _mm_extract_epi64(half, 1));
+}
+#else
 template <int N>
 inline Word FlipsOnWord(Word mine, Word theirs, int square) {
     const auto& ray = Rays<N>::Of[square];
     Word flips = 0;
-    // East, south, south-east and south-west step up the bits.
-    for (const int d : {0, 2, 4, 6}) {
+    for (int d = 0; d < 4; ++d) {
         const Word stop = ray[d] & ~theirs;
         const Word nearest = stop & (0 - stop);
         flips |= (nearest & mine) != 0 ? (nearest - 1) & ray[d] : 0;
     }
-    // West, north, north-west and north-east step down.
-    for (const int d : {1, 3, 5, 7}) {
+    for (int d = 4; d < 8; ++d) {
         const Word stop = ray[d] & ~theirs;
         const Word nearest = (Word{1} << 63 >> __builtin_clzll(stop | 1)) & stop;
         flips |= (nearest & mine) != 0 ? ray[d] & ~((nearest << 1) - 1) : 0;
     }
     return flips;
 }
+#endif
 
 template <int N, class Set>
 [[gnu::noinline]] Set FlipsOnWords(const Set& mine, const Set& theirs, int square) {

@@ -1,0 +1,17 @@
+// Compiled the way the search's build for newer x86-64 processors is
+// (engine/CMakeLists.txt): AVX2 and the bit instructions, whose captures
+// take a path of their own.  Only called where the processor has them.
+#include "strong_rules.h"
+
+namespace reversi {
+
+void ExpectFastBuildFollowsTheRules() {
+    std::mt19937_64 dice(17);
+    ExpectSameMovesAsTheRules<4>(dice);
+    ExpectSameMovesAsTheRules<5>(dice);
+    ExpectSameMovesAsTheRules<6>(dice);
+    ExpectSameMovesAsTheRules<7>(dice);
+    ExpectSameMovesAsTheRules<8>(dice);
+}
+
+}  // namespace reversi
