@@ -22,6 +22,7 @@
 #include "engine/strong/moves.h"
 #include "engine/strong/perft.h"
 #include "engine/strong/stability.h"
+#include "engine/strong/symmetry.h"
 #include "strong_rules.h"
 
 using namespace reversi;
@@ -131,6 +132,59 @@ TEST(StrongBoard, StableStonesAreNeverTurned) {
     EXPECT_TRUE(strong::Has(stable, Geometry<6>::Square(0, 0)));
     EXPECT_TRUE(strong::Has(stable, Geometry<6>::Square(2, 0)));
     EXPECT_FALSE(strong::Has(stable, Geometry<6>::Square(2, 2)));
+}
+
+// Near the start the solver searches one move of each set that symmetries
+// of the position map onto each other: every legal move must be the image
+// of exactly one move it keeps.
+template <int N>
+void ExpectOneMoveOfEachImage(const Engine& e, Side side, int distinct = -1) {
+    using Symmetry = strong::Symmetry<N>;
+    const auto [mine, theirs] = Sides<N>(e, side);
+    const auto legal = strong::LegalMoves<N>(mine, theirs);
+    const auto kept = Symmetry::Distinct(mine, theirs, legal);
+    ASSERT_TRUE((kept & ~legal) == Set<N>{});
+    std::vector<int> symmetries;
+    for (int t = 0; t < 8; ++t)
+        if (Symmetry::Apply(mine, t) == mine && Symmetry::Apply(theirs, t) == theirs) symmetries.push_back(t);
+    strong::ForEach(legal, [&](int s) {
+        std::vector<int> images;
+        for (const int t : symmetries)
+            if (strong::Has(kept, Symmetry::Image[t][s])) images.push_back(Symmetry::Image[t][s]);
+        std::sort(images.begin(), images.end());
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+        EXPECT_EQ(images.size(), 1u) << N << " by " << N << ", square " << s;
+    });
+    if (distinct >= 0) {
+        EXPECT_EQ(strong::Count(kept), distinct) << N << " by " << N;
+    }
+}
+
+TEST(StrongSolver, SearchesOneOfEachSetOfSymmetricMoves) {
+    Engine e;
+    for (const int size : {6, 8}) {
+        e.NewGame(size);
+        // Four openings, all images of each other.
+        if (size == 6)
+            ExpectOneMoveOfEachImage<6>(e, Side::Black, 1);
+        else
+            ExpectOneMoveOfEachImage<8>(e, Side::Black, 1);
+    }
+    // A first move leaves no symmetry: the three replies (across, along and
+    // diagonal to it) are three different openings.
+    const Square first = LegalSquares(e, Side::Black).front();
+    e.PlaceStone(Side::Black, first.x, first.y);
+    ASSERT_EQ(LegalSquares(e, Side::White).size(), 3u);
+    ExpectOneMoveOfEachImage<8>(e, Side::White, 3);
+    // The first moves of random games, on boards of one word and of several.
+    std::mt19937_64 dice(3);
+    for (int game = 0; game < 40; ++game) {
+        Side side = Side::Black;
+        const int moves = game % 8;
+        ExpectOneMoveOfEachImage<5>(RandomPosition(5, 21 - moves, dice, side), side);
+        ExpectOneMoveOfEachImage<8>(RandomPosition(8, 60 - moves, dice, side), side);
+        ExpectOneMoveOfEachImage<10>(RandomPosition(10, 96 - moves, dice, side), side);
+    }
 }
 
 // The final difference with perfect play, by trying everything.

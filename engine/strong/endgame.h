@@ -16,6 +16,7 @@
 #include "limit.h"
 #include "moves.h"
 #include "stability.h"
+#include "symmetry.h"
 #include "table.h"
 
 namespace reversi::strong {
@@ -48,6 +49,9 @@ public:
     static constexpr int StabilityEmpties = 8;
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
+    // Positions this close to a full start (at most this many stones on
+    // the board) are checked for symmetry; later ones seldom are symmetric.
+    static constexpr int SymmetryStones = 12;
     // The weights of a move's order: per reply left to the opponent (a
     // corner counting twice), per empty square next to our stones (where the
     // opponent may move later), and for a corner taken.
@@ -111,7 +115,7 @@ private:
     // moves, a null window for all but the first.
     // `moves` are the legal moves of the side to move, which the caller has
     // found already.
-    int Deep(const Set& mine, const Set& theirs, const Set& moves, int alpha, int beta, int empties, bool passed) {
+    int Deep(const Set& mine, const Set& theirs, Set moves, int alpha, int beta, int empties, bool passed) {
         if (empties <= ShallowEmpties) return ShallowRoot(mine, theirs, alpha, beta, empties);
         ++nodes_;
         // The shallow search counts its nodes too, so the count jumps.
@@ -132,6 +136,8 @@ private:
             if (most <= alpha) return most;
             beta = std::min(beta, most);
         }
+
+        if (G::Cells - empties <= SymmetryStones) moves = Symmetry<N>::Distinct(mine, theirs, moves);
 
         const Word key = Hash(mine, theirs) ^ ExactSalt;
         int first = -1;
