@@ -3,6 +3,8 @@
 // to the solver as soon as the end is within reach.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -44,7 +46,7 @@ public:
         Choice choice;
         if (Finished(mine, theirs, choice)) return choice;
         if (choice.kind == Choice::Kind::Pass) return Passing(Solve(theirs, mine, limit));
-        return OnEveryThread(limit, [&](const Limit& l) { return SolveMoves(mine, theirs, l); });
+        return SolveOnEveryThread(mine, theirs, limit);
     }
 
     // The move to play within `budget`, or sooner when the position is
@@ -189,13 +191,56 @@ private:
         return result;
     }
 
-    // The root of the exact solve.
-    Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit) {
+    // The windows the root of an exact solve asks about, one after the
+    // other, for the helper threads to search beside the calling thread:
+    // searching the same window, they fill the table with what it needs.
+    struct Windows {
+        static constexpr int Most = 64;  // later windows the caller asks alone
+        std::atomic<int> count{0};       // published so far; -1 once solved
+        std::array<int, Most> beta{};
+        std::array<std::atomic<bool>, Most> over{};
+    };
+
+    // The exact solve on every thread of the table.  The calling thread
+    // chooses each window at the root; the helpers search the window it
+    // searches and drop it as soon as it has the answer.
+    Choice SolveOnEveryThread(const Set& mine, const Set& theirs, const Limit& limit) {
+        const int helpers = table_.Threads() - 1;
+        if (helpers <= 0) return SolveMoves(mine, theirs, limit, nullptr);
+        Windows windows;
+        std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < helpers; ++t)
+            threads.emplace_back([&, t] {
+                for (int seen = 0;;) {
+                    windows.count.wait(seen, std::memory_order_acquire);
+                    const int published = windows.count.load(std::memory_order_acquire);
+                    if (published < 0) break;
+                    seen = published;
+                    const int window = published - 1;
+                    const Limit l(limit.Deadline(), &windows.over[static_cast<std::size_t>(window)]);
+                    Endgame<N> solver(table_, l);
+                    const int beta = windows.beta[static_cast<std::size_t>(window)];
+                    solver.Solve(mine, theirs, beta - 1, beta);
+                    nodes[static_cast<std::size_t>(t)] += solver.Nodes();
+                }
+            });
+        Choice choice = SolveMoves(mine, theirs, limit, &windows);
+        windows.count.store(-1, std::memory_order_release);
+        windows.count.notify_all();
+        for (auto& thread : threads) thread.join();
+        for (const auto n : nodes) choice.nodes += n;
+        return choice;
+    }
+
+    // The root of the exact solve; `windows`, if any, learns each window
+    // it searches.
+    Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit, Windows* windows) {
         Choice choice;
         choice.kind = Choice::Kind::Move;
         choice.depth = Endgame<N>::Empties(mine, theirs);
         Endgame<N> solver(table_, limit);
-        const int score = RootScore(solver, mine, theirs, choice.depth);
+        const int score = RootScore(solver, mine, theirs, choice.depth, windows);
         // The best move: the first child that reaches the score, which the
         // table now proves quickly.
         typename Endgame<N>::Child children[G::Cells];
@@ -222,12 +267,19 @@ private:
     // The exact score, by windows of width one that close in on it from a
     // guess: each answers only whether the score reaches a value, which
     // costs a fraction of a search with an open window.
-    int RootScore(Endgame<N>& solver, const Set& mine, const Set& theirs, int empties) {
+    int RootScore(Endgame<N>& solver, const Set& mine, const Set& theirs, int empties, Windows* windows) {
         int lower = -Infinity, upper = Infinity;
         int guess = empties >= 14 ? Guess(mine, theirs) : 0;
-        while (lower < upper && !solver.Aborted()) {
+        for (int asked = 0; lower < upper && !solver.Aborted(); ++asked) {
             const int beta = guess == lower ? guess + 1 : guess;
+            const bool shared = windows != nullptr && asked < Windows::Most;
+            if (shared) {
+                windows->beta[static_cast<std::size_t>(asked)] = beta;
+                windows->count.store(asked + 1, std::memory_order_release);
+                windows->count.notify_all();
+            }
             guess = solver.Solve(mine, theirs, beta - 1, beta);
+            if (shared) windows->over[static_cast<std::size_t>(asked)].store(true, std::memory_order_relaxed);
             (guess >= beta ? lower : upper) = guess;
         }
         return lower;
