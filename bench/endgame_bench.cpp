@@ -2,13 +2,15 @@
 // on the 6 by 6 board from the start, with the figures that compare it with
 // other solvers: time, nodes, nodes per second.
 //
-//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [FILE]
-//   build/bench/endgame_bench --six [--threads N]
+//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE]
+//   build/bench/endgame_bench --six [--threads N] [--portable]
 //
 // FILE holds positions in the format of tests/positions/ffo1-39.txt (the
 // default): each is solved and checked against its published best moves and
 // score.  --six solves the 6 by 6 opening (known: white wins 20 to 16).
-// With --threads 1 the nodes per second are those of one core.
+// With --threads 1 the nodes per second are those of one core.  --portable
+// runs the build of the search for any x86-64 processor instead of the
+// fastest one this processor can run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,13 +38,13 @@ std::string Signed(double score) {
     return text;
 }
 
-int SolveFile(const std::string& path, int threads, int from, int to) {
+int SolveFile(const std::string& path, int threads, int from, int to, reversi::StrongPlayer::Build build) {
     std::ifstream file(path);
     if (!file) {
         std::fprintf(stderr, "endgame_bench: cannot read %s\n", path.c_str());
         return 2;
     }
-    reversi::StrongPlayer player(1024, threads);
+    reversi::StrongPlayer player(1024, threads, build);
     // The table is made on the first question; a finished game asks it
     // outside the clock, so the first position's time is its search alone.
     const auto finished = reversi::ReadPositionLine(std::string(64, 'X') + " X");
@@ -86,10 +88,10 @@ int SolveFile(const std::string& path, int threads, int from, int to) {
     return wrong == 0 ? 0 : 1;
 }
 
-int SolveSix(int threads) {
+int SolveSix(int threads, reversi::StrongPlayer::Build build) {
     reversi::Engine opening;
     opening.NewGame(6);
-    reversi::StrongPlayer player(4096, threads);
+    reversi::StrongPlayer player(4096, threads, build);
     const auto start = Clock::now();
     const auto answer = player.Solve(opening, reversi::Side::Black);
     const double taken = Since(start);
@@ -105,21 +107,27 @@ int SolveSix(int threads) {
 int main(int argc, char** argv) {
     int threads = 0, from = 1, to = 1 << 20;
     bool six = false;
+    auto build = reversi::StrongPlayer::Build::Fastest;
     std::string path = REVERSI_POSITIONS "/ffo1-39.txt";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--six")
             six = true;
+        else if (arg == "--portable")
+            build = reversi::StrongPlayer::Build::Portable;
         else if ((arg == "--threads" || arg == "--from" || arg == "--to") && i + 1 < argc)
             (arg == "--threads" ? threads : arg == "--from" ? from : to) = std::atoi(argv[++i]);
         else if (!arg.starts_with("--"))
             path = arg;
         else {
-            std::fputs("usage: endgame_bench [--threads N] [--from A] [--to B] [FILE] | --six [--threads N]\n", stderr);
+            std::fputs(
+                "usage: endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE] | --six [--threads N] "
+                "[--portable]\n",
+                stderr);
             return 2;
         }
     }
     if (threads <= 0) threads = 0;
     const int shown = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    return six ? SolveSix(shown) : SolveFile(path, shown, from, to);
+    return six ? SolveSix(shown, build) : SolveFile(path, shown, from, to, build);
 }

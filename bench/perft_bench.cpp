@@ -40,7 +40,7 @@ bool Compare(int depth) {
     const double engineSeconds = Seconds([&] { engine = reversi::Perft(e, reversi::Side::Black, depth); });
     const double bitboardSeconds =
         Seconds([&] { bitboards = reversi::strong::BitboardPerft<N>(black, white, depth); });
-    std::printf("%2d by %-2d depth %2d: %llu sequences; engine %.3f s, bitboards %.3f s (%.1fx)%s\n", N, N, depth,
+    std::printf("%2d by %-2d depth %2d: %llu sequences; engine %.3f s, bitboards %.3f s (%.2fx)%s\n", N, N, depth,
                 static_cast<unsigned long long>(engine), engineSeconds, bitboardSeconds,
                 engineSeconds / bitboardSeconds, engine == bitboards ? "" : "  COUNTS DIFFER");
     return engine == bitboards;
