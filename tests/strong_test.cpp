@@ -325,6 +325,33 @@ TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
     EXPECT_TRUE(opening.IsLegalMove(Side::Black, cut.square.x, cut.square.y));
 }
 
+// Every move's score, searched on its own: exact near the end, as perfect
+// play from each move gives; far from it an estimate that still lies
+// within what the board can hold.
+TEST(StrongPlayer, RatesEveryMoveExactlyNearTheEndAndWithinTheBoardFarFromIt) {
+    StrongPlayer player(16, 2);
+    std::mt19937_64 dice(23);
+    for (const int size : {6, 8}) {
+        for (int trial = 0; trial < 3; ++trial) {
+            Side side = Side::Black;
+            const Engine e = RandomPosition(size, 7 + trial, dice, side);
+            for (const StrongRating& r : player.RateMoves(e, side, std::chrono::seconds(60))) {
+                Engine next = e;
+                next.PlaceStone(side, r.square.x, r.square.y);
+                EXPECT_TRUE(r.exact);
+                EXPECT_EQ(r.score, -Minimax(next, Opponent(side))) << size << " by " << size << ", trial " << trial;
+            }
+        }
+    }
+    // White wins every stone of this one; an estimate may not promise more.
+    const auto far = Read("O-OOOO--XOXXOX--XOOOXXX-XOOOXX--XOOXOX--XOXXX---X-XX------------ O");
+    const auto rated = player.RateMoves(far.position, far.side, std::chrono::milliseconds(100));
+    ASSERT_FALSE(rated.empty());
+    for (const StrongRating& r : rated) {
+        EXPECT_LE(std::abs(r.score), 64.0) << SquareName(r.square);
+    }
+}
+
 TEST(StrongPlayer, RefusesASideThatIsNoColour) {
     Engine e;
     e.NewGame(8);

@@ -49,6 +49,15 @@ std::pair<Set<N>, Set<N>> Read(const Engine& position, Side side) {
     return {mine, theirs};
 }
 
+// An estimate in stones of final difference.  The evaluation is not scaled
+// to stones exactly, and far ahead it can promise more than the board holds;
+// no difference lies beyond every square.
+template <int N>
+double Stones(int points) {
+    constexpr double most = N * N;
+    return std::clamp(static_cast<double>(points) / ScorePerDisc, -most, most);
+}
+
 template <int N>
 StrongAnswer Answer(const Choice& choice) {
     StrongAnswer answer;
@@ -56,7 +65,7 @@ StrongAnswer Answer(const Choice& choice) {
                   : choice.kind == Choice::Kind::Pass ? StrongAnswer::Kind::Pass
                                                       : StrongAnswer::Kind::GameOver;
     if (choice.square >= 0) answer.square = {Geometry<N>::X(choice.square), Geometry<N>::Y(choice.square)};
-    answer.score = choice.exact ? choice.score : static_cast<double>(choice.score) / ScorePerDisc;
+    answer.score = choice.exact ? choice.score : Stones<N>(choice.score);
     answer.exact = choice.exact;
     answer.depth = choice.depth;
     answer.nodes = choice.nodes;
@@ -98,7 +107,7 @@ public:
             std::vector<StrongRating> rated;
             for (const auto& r : Player<n>(table).RateMoves(mine, theirs, budget, limit).moves)
                 rated.push_back({{Geometry<n>::X(r.square), Geometry<n>::Y(r.square)},
-                                 r.exact ? r.score : static_cast<double>(r.score) / ScorePerDisc,
+                                 r.exact ? r.score : Stones<n>(r.score),
                                  r.exact,
                                  r.depth});
             // Scan order: x outer, y inner.

@@ -12,8 +12,7 @@ namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
 template <int N>
-std::uint64_t BitboardPerft(const typename Geometry<N>::Set& mine, const typename Geometry<N>::Set& theirs,
-                            int depth) {
+std::uint64_t BitboardPerft(const typename Geometry<N>::Set& mine, const typename Geometry<N>::Set& theirs, int depth) {
     if (depth == 0) return 1;
     const auto moves = LegalMoves<N>(mine, theirs);
     if (!Any(moves)) return Any(LegalMoves<N>(theirs, mine)) ? BitboardPerft<N>(theirs, mine, depth - 1) : 1;

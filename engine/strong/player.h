@@ -136,19 +136,14 @@ public:
                          [&](std::size_t a, std::size_t b) { return ratings.moves[a].score > ratings.moves[b].score; });
         for (const std::size_t i : order) {
             if (limit.Reached()) break;
-            struct Solved {
-                int score;
-                bool done;
-                std::uint64_t nodes;
-            };
-            const Solved solved = OnEveryThread(limit, [&](const Limit& l) {
-                Endgame<N> solver(table_, l);
-                const int score = -solver.Solve(children[i].mine, children[i].theirs, -Infinity, Infinity);
-                return Solved{score, !solver.Aborted(), solver.Nodes()};
-            });
+            // Windows of width one around the estimate, as at the root of
+            // a solve: a fraction of a search with an open window.
+            const Rated& estimate = ratings.moves[i];
+            const int guess = estimate.depth > 0 ? -estimate.score / ScorePerDisc : 0;
+            const Choice solved = SolveOnEveryThread(children[i].mine, children[i].theirs, limit, guess, false);
             ratings.nodes += solved.nodes;
-            if (!solved.done) break;
-            ratings.moves[i] = {children[i].square, solved.score, true, empties};
+            if (!solved.complete) break;
+            ratings.moves[i] = {children[i].square, -solved.score, true, empties};
         }
         return ratings;
     }
@@ -203,10 +198,14 @@ private:
 
     // The exact solve on every thread of the table.  The calling thread
     // chooses each window at the root; the helpers search the window it
-    // searches and drop it as soon as it has the answer.
-    Choice SolveOnEveryThread(const Set& mine, const Set& theirs, const Limit& limit) {
+    // searches and drop it as soon as it has the answer.  The first window
+    // is around `guess` (NoGuess: a shallow search's); without `findMove`
+    // only the score is wanted, and the position may have no move.
+    static constexpr int NoGuess = Infinity + 1;
+    Choice SolveOnEveryThread(const Set& mine, const Set& theirs, const Limit& limit, int guess = NoGuess,
+                              bool findMove = true) {
         const int helpers = table_.Threads() - 1;
-        if (helpers <= 0) return SolveMoves(mine, theirs, limit, nullptr);
+        if (helpers <= 0) return SolveMoves(mine, theirs, limit, nullptr, guess, findMove);
         Windows windows;
         std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
         std::vector<std::thread> threads;
@@ -225,7 +224,7 @@ private:
                     nodes[static_cast<std::size_t>(t)] += solver.Nodes();
                 }
             });
-        Choice choice = SolveMoves(mine, theirs, limit, &windows);
+        Choice choice = SolveMoves(mine, theirs, limit, &windows, guess, findMove);
         windows.count.store(-1, std::memory_order_release);
         windows.count.notify_all();
         for (auto& thread : threads) thread.join();
@@ -235,12 +234,21 @@ private:
 
     // The root of the exact solve; `windows`, if any, learns each window
     // it searches.
-    Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit, Windows* windows) {
+    Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit, Windows* windows, int guess,
+                      bool findMove) {
         Choice choice;
         choice.kind = Choice::Kind::Move;
         choice.depth = Endgame<N>::Empties(mine, theirs);
         Endgame<N> solver(table_, limit);
-        const int score = RootScore(solver, mine, theirs, choice.depth, windows);
+        if (guess == NoGuess) guess = choice.depth >= 14 ? Guess(mine, theirs) : 0;
+        const int score = RootScore(solver, mine, theirs, guess, windows);
+        if (!findMove) {
+            choice.complete = !solver.Aborted();
+            choice.exact = choice.complete;
+            choice.score = score;
+            choice.nodes = solver.Nodes();
+            return choice;
+        }
         // The best move: the first child that reaches the score, which the
         // table now proves quickly.
         typename Endgame<N>::Child children[G::Cells];
@@ -267,9 +275,8 @@ private:
     // The exact score, by windows of width one that close in on it from a
     // guess: each answers only whether the score reaches a value, which
     // costs a fraction of a search with an open window.
-    int RootScore(Endgame<N>& solver, const Set& mine, const Set& theirs, int empties, Windows* windows) {
+    int RootScore(Endgame<N>& solver, const Set& mine, const Set& theirs, int guess, Windows* windows) {
         int lower = -Infinity, upper = Infinity;
-        int guess = empties >= 14 ? Guess(mine, theirs) : 0;
         for (int asked = 0; lower < upper && !solver.Aborted(); ++asked) {
             const int beta = guess == lower ? guess + 1 : guess;
             const bool shared = windows != nullptr && asked < Windows::Most;
