@@ -7,11 +7,7 @@ namespace reversi {
 
 void ExpectFastBuildFollowsTheRules() {
     std::mt19937_64 dice(17);
-    ExpectSameMovesAsTheRules<4>(dice);
-    ExpectSameMovesAsTheRules<5>(dice);
-    ExpectSameMovesAsTheRules<6>(dice);
-    ExpectSameMovesAsTheRules<7>(dice);
-    ExpectSameMovesAsTheRules<8>(dice);
+    ExpectSameMovesAsTheRulesOn<4, 5, 6, 7, 8>(dice);
 }
 
 }  // namespace reversi

@@ -77,5 +77,11 @@ void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
     }
 }
 
+// The same, on each of `Sizes` in turn.
+template <int... Sizes>
+void ExpectSameMovesAsTheRulesOn(std::mt19937_64& dice) {
+    (ExpectSameMovesAsTheRules<Sizes>(dice), ...);
+}
+
 }  // namespace
 }  // namespace reversi

@@ -55,15 +55,7 @@ Engine RandomPosition(int size, int empties, std::mt19937_64& dice, Side& side) 
 
 TEST(StrongBoard, MovesAndCapturesAreTheRulesOnEverySize) {
     std::mt19937_64 dice(7);
-    ExpectSameMovesAsTheRules<4>(dice);
-    ExpectSameMovesAsTheRules<5>(dice);
-    ExpectSameMovesAsTheRules<6>(dice);
-    ExpectSameMovesAsTheRules<7>(dice);
-    ExpectSameMovesAsTheRules<8>(dice);
-    ExpectSameMovesAsTheRules<9>(dice);
-    ExpectSameMovesAsTheRules<11>(dice);
-    ExpectSameMovesAsTheRules<16>(dice);
-    ExpectSameMovesAsTheRules<20>(dice);
+    ExpectSameMovesAsTheRulesOn<4, 5, 6, 7, 8, 9, 11, 16, 20>(dice);
 }
 
 template <int N>

@@ -242,31 +242,26 @@ private:
         Endgame<N> solver(table_, limit);
         if (guess == NoGuess) guess = choice.depth >= 14 ? Guess(mine, theirs) : 0;
         const int score = RootScore(solver, mine, theirs, guess, windows);
-        if (!findMove) {
-            choice.complete = !solver.Aborted();
-            choice.exact = choice.complete;
-            choice.score = score;
-            choice.nodes = solver.Nodes();
-            return choice;
-        }
-        // The best move: the first child that reaches the score, which the
-        // table now proves quickly.
-        typename Endgame<N>::Child children[G::Cells];
         const Word key = Hash(mine, theirs) ^ ExactSalt;
-        const auto known = table_.Probe(key);
-        const int count =
-            solver.OrderedChildren(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, children);
-        choice.square = children[0].square;
-        for (int i = 0; i < count && !solver.Aborted(); ++i)
-            if (-solver.Solve(children[i].mine, children[i].theirs, -score, -score + 1) >= score) {
-                choice.square = children[i].square;
-                break;
-            }
+        if (findMove) {
+            // The best move: the first child that reaches the score, which
+            // the table now proves quickly.
+            typename Endgame<N>::Child children[G::Cells];
+            const auto known = table_.Probe(key);
+            const int count =
+                solver.OrderedChildren(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, children);
+            choice.square = children[0].square;
+            for (int i = 0; i < count && !solver.Aborted(); ++i)
+                if (-solver.Solve(children[i].mine, children[i].theirs, -score, -score + 1) >= score) {
+                    choice.square = children[i].square;
+                    break;
+                }
+        }
         choice.complete = !solver.Aborted();
         choice.exact = choice.complete;
         choice.score = score;
         choice.nodes = solver.Nodes();
-        if (choice.complete)
+        if (findMove && choice.complete)
             table_.Store(key, {static_cast<std::int16_t>(score), static_cast<std::int16_t>(score),
                                static_cast<std::int16_t>(choice.square), static_cast<std::uint8_t>(choice.depth), 0});
         return choice;
