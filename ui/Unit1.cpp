@@ -66,7 +66,7 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::Place() {
     const QFont ming13 = PixelFont(MingFamily, 13), ming15 = PixelFont(MingFamily, 15);
-    const QFont sans13 = PixelFont(SansFamily, 13);
+    const QFont sans13 = PixelFont(SansFamily, 13), record13 = PixelFont(RecordFamily, 13);
     // Every control with its name, its place and its font (none: the
     // window's).  Below the match buttons sits the status line, under the
     // board the record; taking back, the record's buttons and two players
@@ -98,7 +98,7 @@ void TForm1::Place() {
         {Button7 = new QPushButton(QStringLiteral("取消悔棋"), this), "Button7", {537, 285, 62, 30}, &ming13},
         {Button8 = new QPushButton(QStringLiteral("複製棋譜"), this), "Button8", {470, 320, 62, 30}, &ming13},
         {Button9 = new QPushButton(QStringLiteral("貼上棋譜"), this), "Button9", {537, 320, 62, 30}, &ming13},
-        {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &ming13},
+        {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &record13},
         {CheckBox3 = new QCheckBox(QStringLiteral("高手"), this), "CheckBox3", {630, 210, 80, 17}},
     };
     for (const auto& [control, name, at, font] : layout) {
