@@ -92,9 +92,39 @@ public:
         std::vector<Rated> moves;
         std::uint64_t nodes = 0;
     };
+    //
+    // Moves that a symmetry of the position maps onto each other lead to
+    // images of one position and have one score: only one of each set is
+    // searched, and the others take its score.
     Ratings RateMoves(const Set& mine, const Set& theirs, std::chrono::milliseconds budget, const Limit& limit) {
-        std::vector<Child> children;
         const Set moves = LegalMoves<N>(mine, theirs);
+        const unsigned symmetries = Symmetry<N>::Of(mine, theirs);
+        Ratings searched = RateEach(mine, theirs, Symmetry<N>::Distinct(mine, theirs, moves), budget, limit);
+        Ratings ratings{{}, searched.nodes};
+        ForEach(moves, [&](int s) {
+            const int representative = Symmetry<N>::Representative(symmetries, s);
+            for (Rated rated : searched.moves)
+                if (rated.square == representative) {
+                    rated.square = s;
+                    ratings.moves.push_back(rated);
+                }
+        });
+        return ratings;
+    }
+
+    // How many empties a solve of `budget` usually finishes: each empty
+    // square makes it about three times longer.
+    static int ExactReach(std::chrono::milliseconds budget) {
+        const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
+        const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
+        return G::Words == 1 ? reach : reach - 4;
+    }
+
+private:
+    // Each of `moves` with a score of its own, as RateMoves gives them.
+    Ratings RateEach(const Set& mine, const Set& theirs, const Set& moves, std::chrono::milliseconds budget,
+                     const Limit& limit) {
+        std::vector<Child> children;
         ForEach(moves, [&](int s) {
             const Set flips = Flips<N>(mine, theirs, s);
             children.push_back({s, theirs ^ flips, mine | flips | G::One(s), 0, {}});
@@ -148,15 +178,6 @@ public:
         return ratings;
     }
 
-    // How many empties a solve of `budget` usually finishes: each empty
-    // square makes it about three times longer.
-    static int ExactReach(std::chrono::milliseconds budget) {
-        const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
-        const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
-        return G::Words == 1 ? reach : reach - 4;
-    }
-
-private:
     // What a pass leads to: the opponent's answer, from our side.
     static Choice Passing(const Choice& reply) {
         Choice choice = reply;
