@@ -396,4 +396,27 @@ TEST(StrongWindowMatch, AWindowWithItBeatsOneWithout) {
     }
 }
 
+// However long 高手 may think at home, a match move comes well within the
+// peer's patience: with a thinking time forty times that patience the
+// match still plays to its end.
+TEST(StrongWindowMatch, ALongThinkingTimeStaysWithinThePeersPatience) {
+    TestForm server({.realClock = true}), client({.realClock = true});
+    for (TestForm* form : {&server, &client}) {
+        form->SetMatchPace(0, 1500);
+        form->SetThinkingTime(60000ms);
+        form->CheckBox3->setChecked(true);
+        form->show();
+    }
+    server.Button4Click();
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    client.SetMatchPort(server.ServerSocket1->Port());
+    client.Edit1->setText(QStringLiteral("127.0.0.1"));
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 120000));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_NE(server.Engine().GameResult().verdict, reversi::Verdict::GoesOn);
+}
+
 }  // namespace
