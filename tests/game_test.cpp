@@ -736,8 +736,8 @@ TEST(PassRule, ThePlayerAndARecordMayAlwaysPassAPeerOnlyWithoutAMove) {
     const Engine stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
     EXPECT_TRUE(MayPass(Passer::Player, opening, Side::Black));
     EXPECT_TRUE(MayPass(Passer::Record, opening, Side::Black));
-    EXPECT_FALSE(MayPass(Passer::Peer, opening, Side::Black));
-    EXPECT_TRUE(MayPass(Passer::Peer, stuck, Side::White));
+    EXPECT_FALSE(MayPass(Passer::Match, opening, Side::Black));
+    EXPECT_TRUE(MayPass(Passer::Match, stuck, Side::White));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "engine/board.h"
 #include "match_support.h"
-#include "net/GameTable.h"
+#include "match_player.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "unanswered_host.h"
@@ -22,15 +22,23 @@ using namespace reversi::net;
 
 namespace {
 
-// One program's side of a match: the game model, played through the same
-// table the window gives the match, and the last status the match showed.
-struct Table {
+// One program's side of a match over sockets, with no window: the match
+// plays every move on the player's game model, its computer choosing ours,
+// and the last status it showed is kept.
+struct Table : MatchTable {
     explicit Table(int depth) : player(depth) {}
     const Engine& Board() const { return player.game.Position(); }
 
+    const Engine& MatchEngine() const override { return Board(); }
+    void BeginMatchGame(int size) override { player.Begin(size); }
+    void ChooseOwnMove(Chosen chosen) override { chosen(ComputerChoice(player.game.Ask())); }
+    bool PlayOwnMove(std::optional<Square> move) override { return player.PlayPeer(move); }
+    bool PlayPeerMove(std::optional<Square> move) override { return player.PlayPeer(move); }
+    void ShowMatchStatus(const MatchStatus& s) override { status = s; }
+
     MatchPlayer player;
     MatchStatus status;
-    GameTable table{player.game, [](const Update&) {}, [this](const MatchStatus& s) { status = s; }};
+    MatchTable& table = *this;
 };
 
 }  // namespace
@@ -158,7 +166,8 @@ TEST(Match, AnEmptyOrUnreachableHostIsReported) {
 TEST(Match, APeerThatTricklesItsMessageIsGivenUpOnePatienceAfterTheWaitBegan) {
     constexpr int Patience = 800;
     const QByteArray hello = AsQt(Ints({Magic, Version}));
-    const QByteArray welcome = AsQt(Ints({Magic, Version, 8, White}));  // the peer serving plays black
+    // The peer serving plays black.
+    const QByteArray welcome = AsQt(Ints({Magic, PlayersVersion, 8, White, static_cast<int>(Player::Computer)}));
     struct Case {
         const char* name;
         bool weServe;

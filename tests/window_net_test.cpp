@@ -64,7 +64,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
         if (c.closes) peer.abort();
         ASSERT_TRUE(SpinUntil([&] { return !form.Edit1->text().isEmpty(); }));
         EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.shows));
-        if (form.ServerMatch) form.ServerMatch->Stop();
+        if (form.ServedMatch()) form.ServedMatch()->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 
@@ -254,7 +254,7 @@ TEST(WindowMatch, AClientFindsTheServerAtThePortsTheHostBoxNames) {
         const auto started = [&] { return client.Label5->text().startsWith(QStringLiteral("對戰開始，本機執")); };
         ASSERT_TRUE(SpinUntil([&] { return started() || !client.MatchOn(); }));
         EXPECT_TRUE(started()) << client.Label5->text().toStdString();
-        if (client.ClientSocket1) client.ClientSocket1->Stop();
+        if (client.ClientMatch()) client.ClientMatch()->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
     }
 }
@@ -376,8 +376,8 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);
-        if (form.ClientSocket1) form.ClientSocket1->Stop();
-        if (form.ServerMatch) form.ServerMatch->Stop();
+        if (form.ClientMatch()) form.ClientMatch()->Stop();
+        if (form.ServedMatch()) form.ServedMatch()->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 }
