@@ -131,6 +131,7 @@ public:
     // person at this window plays our side rather than our computer.
     Update SetInMatch(bool inMatch, bool personPlays = false);
     bool PersonPlays() const { return inMatch_ && personPlays_; }
+    bool AwaitsPersonMove() const { return personTurn_; }
     // The match waits for our person's move: a press on a square they may
     // play, or PASS when they have none, chooses it.  Until then a press
     // says that the peer is to move.

@@ -15,6 +15,7 @@
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "unanswered_host.h"
+#include "version1_peer.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -94,6 +95,9 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
         {"closes mid-game", hello + AsQt(Ints({2, 4})), true, Fault::Dropped},
         {"illegal move", hello + AsQt(Ints({0, 0})), false, Fault::IllegalMove},
         {"too much", hello + AsQt(Ints({2, 4, 2, 4, 2, 4})), false, Fault::OutOfTurn},
+        {"a player that is no player", AsQt(Ints({Magic, PlayersVersion, 'X'})), false, Fault::BadPlayer},
+        {"a greeting again mid-game", AsQt(Ints({Magic, PlayersVersion, 'C', 2, 4, Magic, PlayersVersion, 'P'})), false,
+         Fault::OutOfTurn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +139,89 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
                 for (int y = 0; y < table.Board().BoardSize(); ++y) stones += table.Board().Cell(x, y) != Empty;
             EXPECT_LE(stones, 6) << "at most the peer's one valid move and our answer";
         }
+    }
+}
+
+// A program of the first version still plays a computer's side of ours in
+// both roles, a server of it after refusing our first greeting; a person at
+// our side would outlast its patience, and is refused before any move.
+TEST(Match, AVersionOnePeerPlaysOurComputerAndIsRefusedToOurPerson) {
+    struct Case {
+        const char* name;
+        bool weServe;
+        Player us;
+        std::optional<Fault> refused;  // none: played to the end
+    };
+    const Case cases[] = {
+        {"our computer serves", true, Player::Computer, std::nullopt},
+        {"our computer joins", false, Player::Computer, std::nullopt},
+        {"our person serves", true, Player::Person, Fault::OldPeer},
+        {"our person joins", false, Player::Person, Fault::NoPersons},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(1);
+        Match match(table.table);
+        match.SetMoveDelay(0);
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        Version1Peer old;
+        ServerSocket server;
+        if (c.weServe) {
+            server.Open(0);
+            QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
+                match.Serve(connection->Release(), {}, 6, Side::White, c.us);
+            });
+            old.Join(server.Port());
+        } else {
+            match.Join(QStringLiteral("127.0.0.1"), old.Serve(6, Side::White), c.us);
+        }
+        ASSERT_TRUE(SpinUntil([&] { return done && (old.Done() || c.refused); }, 30000));
+        if (c.refused) {
+            EXPECT_EQ(table.status, (MatchStatus{.kind = MatchStatus::Aborted, .fault = *c.refused}));
+            EXPECT_FALSE(old.Started() && !c.weServe) << "no game began";
+            EXPECT_EQ(table.Board().BoardSize(), 0) << "no board was set up";
+            continue;
+        }
+        EXPECT_EQ(table.status.kind, MatchStatus::Finished);
+        EXPECT_TRUE(old.PlayedToTheEnd());
+        EXPECT_EQ(table.Board().Cells(), old.Board().Cells());
+        if (!c.weServe) EXPECT_EQ(old.Connections(), 2) << "a refused greeting, then version 1";
+    }
+}
+
+// A side played by a person is given a longer patience for its moves than
+// a computer's; both programs apply it to that side alone.
+TEST(Match, APersonsSideIsGivenTheLongerPatience) {
+    for (const Player peer : {Player::Person, Player::Computer}) {
+        SCOPED_TRACE(peer == Player::Person ? "a person" : "a computer");
+        Table table(0);
+        Match match(table.table);
+        match.SetMoveDelay(0);
+        match.SetPatience(300);
+        match.SetPersonPatience(5000);
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        ServerSocket server;
+        server.Open(0);
+        QObject::connect(&server, &ServerSocket::ClientConnect,
+                         [&](ClientConnection* connection) { match.Serve(connection->Release(), {}, 8, Side::White); });
+        QTcpSocket client;
+        client.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(AsQt(Ints({Magic, PlayersVersion, static_cast<std::int32_t>(peer)})));
+        // The peer, black, thinks three of a computer's patiences over its first move.
+        Spin(900);
+        if (peer == Player::Computer) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(table.status, (MatchStatus{.kind = MatchStatus::Aborted, .fault = Fault::Silent}));
+            continue;
+        }
+        EXPECT_FALSE(done);
+        client.write(AsQt(Ints({2, 4})));
+        ASSERT_TRUE(SpinUntil([&] { return table.player.game.History().Recorded() == 2; }))
+            << "the move is played, and our computer answers it";
+        EXPECT_FALSE(done);
     }
 }
 

@@ -250,15 +250,17 @@ void TForm1::SpeakBoard() {
 }
 
 void TForm1::UpdateHistoryButtons() {
-    const auto enable = [this](QPushButton* button, bool enabled) {
-        // As for the game's controls under a match: the focus of a button
-        // that goes grey stays with the window.
-        if (!enabled && button->hasFocus()) setFocus();
-        button->setEnabled(enabled);
-    };
-    enable(Button6, game_.CanTakeBack());
-    enable(Button7, game_.CanRedo());
-    enable(Button9, !game_.InMatch());
+    Enable(Button6, game_.CanTakeBack());
+    Enable(Button7, game_.CanRedo());
+    Enable(Button9, !game_.InMatch());
+}
+
+void TForm1::Enable(QWidget* control, bool enabled) {
+    // A disabled control would hand its focus on down the tab chain, to the
+    // host box with its text selected for a stray key to replace: the
+    // window itself takes it, and does nothing with keys.
+    if (!enabled && control->isAncestorOf(focusWidget())) setFocus();
+    control->setEnabled(enabled);
 }
 
 // ---- the player's actions ----
@@ -307,17 +309,13 @@ void TForm1::ShowMessage(const QString& text) { ShowCentredMessage(captions::Tit
 void TForm1::ShowError(const QString& text) { ShowErrorBox(errorBox_, this, captions::Title, text); }
 
 bool TForm1::HistoryKey(const QKeyEvent* key) {
-    const QKeyCombination combination = key->keyCombination();
-    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
-        Button6Click();
-        return true;
-    }
-    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
-        Button7Click();
-        return true;
-    }
-    return false;
+    const QKeyCombination pressed = key->keyCombination();
+    const bool undo = pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+    const bool redo = pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+                      pressed == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    if (undo) Button6Click();
+    if (redo) Button7Click();
+    return undo || redo;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -341,14 +339,7 @@ void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connecti
 }
 
 void TForm1::LockGameControls() {
-    const bool locked = match_.On();
     for (QWidget* control :
-         std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, Button5, ComboBox1, SpinEdit1}) {
-        const bool enabled = !locked || (control == Button3 && game_.PersonPlays());
-        // A disabled control hands its focus on down the tab chain, to the
-        // host box with its text selected for a stray key to replace; the
-        // window itself takes keys and does nothing with them.
-        if (!enabled && control->isAncestorOf(focusWidget())) setFocus();
-        control->setEnabled(enabled);
-    }
+         std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, Button5, ComboBox1, SpinEdit1})
+        Enable(control, !match_.On() || (control == Button3 && game_.PersonPlays()));
 }

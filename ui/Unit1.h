@@ -121,6 +121,9 @@ private:
     // cursor, and the turn with the counts.
     void SpeakBoard();
     void UpdateHistoryButtons();
+    // Greys or enables a control; the focus of one that goes grey stays
+    // with the window.
+    void Enable(QWidget* control, bool enabled);
     bool HistoryKey(const QKeyEvent* key);
 
     // The match over the network.  The ports both match buttons use: the
