@@ -44,6 +44,7 @@ struct Notice {
         RecordRefused,     // a pasted text is not a record: `error` says why
         RecordTooLong,     // a pasted text over MaxRecordBytes was not read
         ComputerThinking,  // a move was tried while the computer works out its own
+        MoveGone,          // the position before move `moves` of a game is no longer this game's
     };
     Kind kind = Kind::RecordCopied;
     int size = 0;
@@ -67,6 +68,7 @@ struct Update {
         Status = 1 << 7,   // the status line
         Clock = 1 << 8,    // the clock's timer may have to start
         Depth = 1 << 9,
+        Replaced = 1 << 10,  // another game on the board: a new one, a paste or a match's
     };
     unsigned parts = 0;
     std::optional<reversi::Message> message{};

@@ -31,6 +31,7 @@ QString Text(const reversi::Notice& notice) {
             return QStringLiteral("剪貼簿裡的文字超過 %1 MB，太長了，不當作棋譜讀取")
                 .arg(reversi::Game::MaxRecordBytes >> 20);
         case Kind::ComputerThinking: return QStringLiteral("電腦思考中");
+        case Kind::MoveGone: return QStringLiteral("這盤棋已經不同，回不到第 %1 步").arg(notice.moves);
     }
     return {};
 }
