@@ -62,9 +62,12 @@ QString AnalysisTable::Worst() const {
     std::vector<const reversi::MoveAnalysis*> lost;
     for (const auto& move : judged_)
         if (move && move->Loss() > 0) lost.push_back(&*move);
+    // A proven loss first: the search's estimates run on a rougher scale
+    // than the final count, and where an estimate meets a proven score (the
+    // first moves the solver reaches) their difference says little.
     const auto worse = [](const reversi::MoveAnalysis* a, const reversi::MoveAnalysis* b) {
-        if (a->Loss() != b->Loss()) return a->Loss() > b->Loss();
         if (a->Exact() != b->Exact()) return a->Exact();
+        if (a->Loss() != b->Loss()) return a->Loss() > b->Loss();
         return a->number < b->number;
     };
     const std::size_t shown = std::min<std::size_t>(Shown, lost.size());

@@ -32,7 +32,7 @@ public:
     // The judged moves, one a line, in the order of the game.
     QString Lines() const;
     // The three largest losses among the judged moves, as
-    // "第 23 步 白 b7 失 12 子", the proven ones first among equals.
+    // "第 23 步 白 b7 失 12 子", the proven ones before the estimated.
     QString Worst() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -87,6 +87,7 @@ void ScoreGraph::paintEvent(QPaintEvent*) {
     DrawAxes(painter);
     DrawDots(painter);
     if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
