@@ -13,6 +13,7 @@
 #include "engine/record.h"
 #include "engine/strong.h"
 #include "game/analysis.h"
+#include "tests/random_record.h"
 
 using namespace reversi;
 
@@ -24,22 +25,21 @@ constexpr int Unbounded = 1000;
 // empty squares going to the winner, by trying every line (alpha-beta
 // prunes only what cannot change the answer).
 int Perfect(const Engine& position, Side side, int alpha = -Unbounded, int beta = Unbounded, bool passed = false) {
-    bool moved = false;
-    for (int x = 0; x < position.BoardSize(); ++x)
-        for (int y = 0; y < position.BoardSize(); ++y) {
-            if (!position.IsLegalMove(side, x, y)) continue;
-            moved = true;
-            Engine next = position;
-            next.PlaceStone(side, x, y);
-            alpha = std::max(alpha, -Perfect(next, Opponent(side), -beta, -alpha));
-            if (alpha >= beta) return alpha;
-        }
-    if (moved) return alpha;
-    if (!passed) return -Perfect(position, Opponent(side), -beta, -alpha, true);
-    const Score end = position.GameResult();
-    const int lead = side == Side::Black ? end.black - end.white : end.white - end.black;
-    const int empties = position.BoardSize() * position.BoardSize() - end.black - end.white;
-    return lead > 0 ? lead + empties : lead < 0 ? lead - empties : 0;
+    const std::vector<Square> moves = reversi::testing::LegalSquares(position, side);
+    if (moves.empty() && !passed) return -Perfect(position, Opponent(side), -beta, -alpha, true);
+    if (moves.empty()) {
+        const Score end = position.GameResult();
+        const int lead = side == Side::Black ? end.black - end.white : end.white - end.black;
+        const int empties = position.BoardSize() * position.BoardSize() - end.black - end.white;
+        return lead > 0 ? lead + empties : lead < 0 ? lead - empties : 0;
+    }
+    for (const Square move : moves) {
+        Engine next = position;
+        next.PlaceStone(side, move.x, move.y);
+        alpha = std::max(alpha, -Perfect(next, Opponent(side), -beta, -alpha));
+        if (alpha >= beta) break;
+    }
+    return alpha;
 }
 
 // What perfect play makes of a move: its score for its side, the position
@@ -72,10 +72,8 @@ void ExpectPerfect(const MoveAnalysis& row, const GameRecord& record, const Engi
     const int played = PerfectAfter(before, move);
     EXPECT_EQ(row.played, played);
     int best = -Unbounded;
-    for (int x = 0; x < record.size; ++x)
-        for (int y = 0; y < record.size; ++y)
-            if (before.IsLegalMove(move.side, x, y))
-                best = std::max(best, PerfectAfter(before, {move.side, Square{x, y}}));
+    for (const Square square : reversi::testing::LegalSquares(before, move.side))
+        best = std::max(best, PerfectAfter(before, {move.side, square}));
     if (best == -Unbounded) {
         // No move: a pass was all there was.
         EXPECT_FALSE(row.best);
@@ -91,25 +89,7 @@ void ExpectPerfect(const MoveAnalysis& row, const GameRecord& record, const Engi
 // A game of random legal stones, now and then a pass with a move at hand
 // and now and then one side twice, as the side box allows.
 GameRecord OddGame(int size, std::mt19937_64& random) {
-    Engine engine;
-    engine.NewGame(size);
-    GameRecord record{size, {}};
-    Side side = Side::Black;
-    while (engine.GameResult().verdict == Verdict::GoesOn) {
-        std::vector<Square> legal;
-        for (int x = 0; x < size; ++x)
-            for (int y = 0; y < size; ++y)
-                if (engine.IsLegalMove(side, x, y)) legal.push_back({x, y});
-        if (legal.empty() || random() % 6 == 0) {
-            record.moves.push_back({side, std::nullopt});
-        } else {
-            const Square s = legal[random() % legal.size()];
-            engine.PlaceStone(side, s.x, s.y);
-            record.moves.push_back({side, s});
-        }
-        if (random() % 6 != 0) side = Opponent(side);
-    }
-    return record;
+    return reversi::testing::RandomRecord(size, random, {.pass = 6, .twice = 6});
 }
 
 // The rows of an analysis as handed over, in that order.

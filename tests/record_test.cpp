@@ -10,6 +10,7 @@
 
 #include "engine/board.h"
 #include "engine/record.h"
+#include "tests/random_record.h"
 
 namespace reversi {
 // Failures show a record as its text.
@@ -23,25 +24,7 @@ namespace {
 // A game of random legal stones and now and then a pass, by a side that
 // mostly alternates and now and then moves twice, as the side box allows.
 GameRecord RandomGame(int size, std::mt19937_64& random) {
-    Engine engine;
-    engine.NewGame(size);
-    GameRecord record{size, {}};
-    Side side = Side::Black;
-    while (engine.GameResult().verdict == Verdict::GoesOn) {
-        std::vector<Square> legal;
-        for (int x = 0; x < size; ++x)
-            for (int y = 0; y < size; ++y)
-                if (engine.IsLegalMove(side, x, y)) legal.push_back({x, y});
-        if (legal.empty() || random() % 12 == 0) {
-            record.moves.push_back({side, std::nullopt});
-        } else {
-            const Square s = legal[random() % legal.size()];
-            engine.PlaceStone(side, s.x, s.y);
-            record.moves.push_back({side, s});
-        }
-        if (random() % 20 != 0) side = Opponent(side);
-    }
-    return record;
+    return reversi::testing::RandomRecord(size, random, {.pass = 12, .twice = 20});
 }
 
 // The record as someone might type it: letters in either case, a leading
@@ -148,30 +131,6 @@ TEST(Record, TakesAnyBytesAndHugeTextsWithoutThrowing) {
 
 namespace {
 
-// A strict 8 by 8 game of random legal moves, the sides taking turns and a
-// side passing only when it has no move, played to its end.
-GameRecord RandomStrictGame(std::mt19937_64& random) {
-    Engine engine;
-    engine.NewGame(8);
-    GameRecord record{8, {}};
-    Side side = Side::Black;
-    while (engine.GameResult().verdict == Verdict::GoesOn) {
-        std::vector<Square> legal;
-        for (int x = 0; x < 8; ++x)
-            for (int y = 0; y < 8; ++y)
-                if (engine.IsLegalMove(side, x, y)) legal.push_back({x, y});
-        if (legal.empty()) {
-            record.moves.push_back({side, std::nullopt});
-        } else {
-            const Square s = legal[random() % legal.size()];
-            engine.PlaceStone(side, s.x, s.y);
-            record.moves.push_back({side, s});
-        }
-        side = Opponent(side);
-    }
-    return record;
-}
-
 // The game as the transcript writes it: its squares alone, seen in a mirror.
 std::string Transcript(const GameRecord& record) {
     std::string text;
@@ -224,7 +183,7 @@ TEST(Transcript, RandomStrictGamesReadBackWithTheirPasses) {
     std::mt19937_64 random(0x7a5c);
     int passes = 0;
     for (int game = 0; game < 300; ++game) {
-        const GameRecord record = RandomStrictGame(random);
+        const GameRecord record = reversi::testing::RandomRecord(8, random);
         SCOPED_TRACE(Transcript(record));
         EXPECT_EQ(Read(Transcript(record)).record, record);
         for (const RecordedMove& move : record.moves) passes += move.square ? 0 : 1;
