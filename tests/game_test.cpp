@@ -800,6 +800,23 @@ TEST(Paste, APastedRecordComesBackOneMoveAtATime) {
     EXPECT_EQ(Text(game.LastPlayed()), "none");
 }
 
+TEST(Paste, TheUsualTranscriptPastesAsThisGamesMirrorImageAndPlaysOn) {
+    Game game = NewGame();
+    game.Paste("f5d6c3d3c4f4f6f3e6e7");
+    EXPECT_EQ(FormatRecord(game.Record()), "8\nBc5 We6 Bf3 We3 Bf4 Wc4 Bc6 Wc3 Bd6 Wd7\n");
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::RecordPasted);
+    EXPECT_EQ(Box(game.SideBox()), "B");
+    // Black plays on, and the computer answers.
+    Square legal{};
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (game.IsLegal({x, y})) legal = {x, y};
+    Act(game, game.Click(legal));
+    EXPECT_EQ(game.History().Recorded(), 12u);
+    game.TakeBack();
+    EXPECT_EQ(game.History().Recorded(), 10u);
+}
+
 TEST(Paste, ARecordThatIsNotSoundChangesNothingAndSaysWhy) {
     Game game = NewGame();
     Act(game, game.Click({1, 3}));
