@@ -6,6 +6,7 @@
 //   selfplay --solve              the best move and exact score of each line
 //   selfplay --play MS            the strong player's move within MS ms
 //   selfplay --rate MS            the strong player's score of every legal square
+//   selfplay --analyse MS         every move of a game record judged
 //
 // --solve and --play read one position a line (engine/position_line.h) and
 // answer each as soon as it is done:
@@ -26,11 +27,24 @@
 //
 // the square, the final disc difference for the side to move if it plays
 // there (rounded), and whether that is exact or the search's estimate.
+//
+// --analyse reads one game record, the whole of standard input, as the
+// window's paste reads it (game/analysis.h), and prints a line for each
+// move, in the order of the game, as the analysis window copies them:
+//
+//   12 W c4 -2 d3 +2 4 estimate
+//
+// the move's number, its side, the move, its score for that side, the best
+// move there and its score, the stones lost, and whether the line is exact.
+// Each position is searched for at most MS milliseconds.  A record that
+// cannot be read is named on standard error, as the window names it, and
+// the exit status is 2.
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +56,8 @@
 #include "engine/position_line.h"
 #include "engine/record.h"
 #include "engine/strong.h"
+#include "game/analysis.h"
+#include "ui/RecordMessage.h"
 
 namespace {
 
@@ -52,6 +68,7 @@ int Usage() {
         "       selfplay --solve < positions\n"
         "       selfplay --play MS < positions\n"
         "       selfplay --rate MS < positions\n"
+        "       selfplay --analyse MS < record\n"
         "SIZE is a whole number from 4 to 20 (8 when left out for --perft);\n"
         "DEPTH is a whole number; MS a whole number of milliseconds from 1.\n"
         "A position is a line: the squares row by row from a1 (X or B black,\n"
@@ -153,6 +170,23 @@ int RatePositions(int ms) {
     });
 }
 
+// Every move of the game recorded on standard input, judged within `ms` a
+// position, printed in the order of the game once all are known.
+int AnalyseRecord(int ms) {
+    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    const reversi::RecordReading reading = reversi::ReadRecord(text);
+    if (!reading.record) {
+        std::fprintf(stderr, "selfplay: %s\n", messages::RecordMessage(*reading.error).c_str());
+        return 2;
+    }
+    reversi::StrongPlayer player(256);
+    std::vector<reversi::MoveAnalysis> rows(reading.record->moves.size());
+    reversi::AnalyseGame(*reading.record, player, std::chrono::milliseconds(ms),
+                         [&](const reversi::MoveAnalysis& row) { rows[row.number - 1] = row; });
+    for (const reversi::MoveAnalysis& row : rows) std::printf("%s\n", reversi::AnalysisLine(row).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +219,11 @@ int main(int argc, char** argv) {
         const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
         if (!ms || *ms < 1) return Usage();
         return RatePositions(*ms);
+    }
+    if (mode == "--analyse") {
+        const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
+        if (!ms || *ms < 1) return Usage();
+        return AnalyseRecord(*ms);
     }
     if (argc != 3) return Usage();
     const auto size = ParseInt(argv[1]);

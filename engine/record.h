@@ -7,6 +7,10 @@
 //
 // the board size, then one token a move: the side, B or W, and the square
 // (column letter a to t for x, row number 1 to 20 for y + 1) or "pass".
+//
+// The reader also takes the usual transcript of 8 by 8 games, squares alone
+// ("f5d6c3d3c4"), which is written for the centre block's colours the other
+// way round: each of its squares is read mirrored left to right.
 #pragma once
 
 #include <optional>
@@ -49,9 +53,15 @@ enum class RecordFault {
     NoCapture,  // a square where the side captures nothing
 };
 
+// Which of the two forms a text was read as: the program's own record, its
+// size first, counted in tokens, or the usual 8 by 8 transcript, counted in
+// moves.
+enum class RecordForm { Sized, Transcript };
+
 // Why a text is not a sound record: the fault, the token at fault, counted
 // from 1 (the size is token 1, the first move token 2; 0 when the text holds
-// no token at all), as it was written and as a message may show it (its
+// no token at all; in a transcript the move's number, the first move being
+// 1, passes not counted), as it was written and as a message may show it (its
 // first 20 characters with "…" where it was cut, and a replacement
 // character for each byte that is not UTF-8, so that it is always UTF-8),
 // and what the fault names: the record's size for a square off its board,
@@ -64,6 +74,7 @@ struct RecordError {
     std::string shown;
     int size = 0;
     Side side = Side::Black;
+    RecordForm form = RecordForm::Sized;
 };
 
 // Reads a record as a person may have typed it (any whitespace between

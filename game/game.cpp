@@ -108,7 +108,7 @@ Update Game::Say(reversi::Notice notice) {
 Update Game::NewGame(int size) {
     NewBoard(size);
     caption_ = {};
-    return {Everything | Update::Status};
+    return {Everything | Update::Status | Update::Replaced};
 }
 
 Update Game::Click(Square square) {
@@ -212,8 +212,35 @@ Update Game::Paste(std::string_view text) {
     }
     lastPlayed_ = history_.LastStone();
     Update update = ShowKept();
-    update.parts |= Update::Size;
+    update.parts |= Update::Size | Update::Replaced;
     update.parts |= Say({reversi::Notice::Kind::RecordPasted, record.size, record.moves.size()}).parts;
+    return update;
+}
+
+bool Game::Holds(const GameRecord& record, std::size_t plies) const {
+    if (record.size != position_.BoardSize() || plies >= record.moves.size() || plies > history_.LineLength())
+        return false;
+    for (std::size_t i = 0; i < plies; ++i)
+        if (history_.Move(i) != record.moves[i]) return false;
+    return history_.CanReach(plies);
+}
+
+Update Game::GoTo(const GameRecord& record, std::size_t plies) {
+    if (inMatch_) return Say({reversi::Notice::Kind::MatchInProgress});
+    if (!Holds(record, plies)) return Say({reversi::Notice::Kind::MoveGone, 0, plies + 1});
+    unsigned withdrawn = 0;
+    if (awaited_) withdrawn = Withdraw(awaited_->withClock ? Unanswered::Clocked : Unanswered::Unclocked);
+    while (history_.Recorded() > plies) history_.Undo(position_);
+    history_.SplitAt(plies);
+    while (history_.Recorded() < plies) {
+        // Only the line's last action can still wait for an answer.
+        const Unanswered unanswered = history_.Redo(position_).unanswered;
+        if (unanswered != Unanswered::No) awaited_ = Awaited{unanswered == Unanswered::Clocked};
+    }
+    side_ = EntryOf(record.moves[plies].side);
+    lastPlayed_ = history_.LastStone();
+    Update update = ShowKept();
+    update.parts |= withdrawn | ThinkingOver();
     return update;
 }
 
@@ -309,7 +336,7 @@ Update Game::BeginMatchGame(int size) {
     clock_.Start();
     clock_.Reset();
     Report(Side::Black, true);
-    return {Everything | Update::Size | Update::Status};
+    return {Everything | Update::Size | Update::Status | Update::Replaced};
 }
 
 Update Game::PlayMatchMove(std::optional<Square> move) {

@@ -106,6 +106,16 @@ public:
     // A text from the clipboard, replayed on a new board if it is a sound
     // record, each of its moves an action of its own.
     Update Paste(std::string_view text);
+    // The position before move `plies` + 1 of `record`, when the game on
+    // the board is that record's game: a board of its size whose line (the
+    // moves played and those that could be redone) begins with the moves
+    // before it.  It is reached as taking back and redoing reach it, an
+    // action it falls inside (a move and the computer's answer) split in
+    // two there; a computer's answer still to come is withdrawn as taking
+    // back withdraws it, and the side box names the side of that move, so
+    // that the player may try another one there.  Anything else changes
+    // nothing and says that the move is gone.
+    Update GoTo(const GameRecord& record, std::size_t plies);
     // The record was copied to the clipboard.
     Update Copied();
     Update ChooseSide(SideEntry side);
@@ -164,6 +174,8 @@ private:
     unsigned ThinkingOver();
     // The caption of a position taken back, redone or pasted.
     Update ShowKept();
+    // Whether GoTo can reach the position after `plies` moves of `record`.
+    bool Holds(const GameRecord& record, std::size_t plies) const;
     Update Say(reversi::Notice notice);
     // A press on the board or PASS (none) by our person in a match.
     Update ChooseInMatch(std::optional<Square> square);

@@ -1,5 +1,8 @@
 #include "game/history.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace reversi {
 
 void MoveHistory::Clear() {
@@ -91,6 +94,31 @@ MoveHistory::Redone MoveHistory::Redo(Engine& position) {
     // and any other action after that would have dropped it.
     if (action.unanswered != Unanswered::No) open_ = true;
     return {action.after, action.unanswered};
+}
+
+bool MoveHistory::CanReach(std::size_t plies) const {
+    if (plies == recorded_) return true;
+    return !actions_.empty() && plies >= actions_.front().firstPly && plies <= plies_.size();
+}
+
+void MoveHistory::SplitAt(std::size_t plies) {
+    // The first action that begins after the position; the one before it
+    // holds the position, unless it begins there.
+    const auto next = std::upper_bound(actions_.begin(), actions_.end(), plies,
+                                       [](std::size_t p, const Action& action) { return p < action.firstPly; });
+    if (next == actions_.begin()) return;
+    Action& holding = next[-1];
+    const std::size_t end = next == actions_.end() ? plies_.size() : next->firstPly;
+    if (holding.firstPly == plies || plies >= end) return;
+    // Between the two parts the side box names the side to move after the
+    // first, as it did while the action went on.
+    const SideEntry between = EntryOf(Opponent(plies_[plies - 1].side));
+    const Action second{static_cast<std::uint32_t>(plies), between, holding.after, holding.unanswered};
+    holding.after = between;
+    holding.unanswered = Unanswered::No;
+    const std::size_t at = static_cast<std::size_t>(next - actions_.begin());
+    actions_.insert(actions_.begin() + static_cast<std::ptrdiff_t>(at), second);
+    if (done_ >= at) ++done_;
 }
 
 RecordedMove MoveHistory::Move(std::size_t i) const {

@@ -58,8 +58,21 @@ public:
     };
     Redone Redo(Engine& position);
 
+    // Whether taking back and redoing reach the position after the first
+    // `plies` moves of the line: it is the position, or an action leads to
+    // it (a match's moves cannot be taken back).
+    bool CanReach(std::size_t plies) const;
+    // Splits the action that the position after `plies` moves falls inside
+    // (a move and the computer's answer) in two, so that taking back and
+    // redoing stop there; each part is then an action of its own.  Nothing
+    // when an action begins or ends there.  Not while an action is open.
+    void SplitAt(std::size_t plies);
+
     // The moves that led to the position, oldest first.
     std::size_t Recorded() const { return recorded_; }
+    // The game's line: those moves and after them the ones that could be
+    // redone.  Move(i) reads any move of it.
+    std::size_t LineLength() const { return plies_.size(); }
     RecordedMove Move(std::size_t i) const;
     std::vector<RecordedMove> Moves() const;
     // The square of the last stone among them.

@@ -46,6 +46,7 @@ struct Notice {
         ComputerThinking,  // a move was tried while the computer works out its own
         WaitingForPeer,    // a move was tried in a match while the peer is to move
         CannotPass,        // PASS in a match, with a square to play
+        MoveGone,          // the position before move `moves` of a game is no longer this game's
     };
     Kind kind = Kind::RecordCopied;
     int size = 0;
@@ -69,6 +70,7 @@ struct Update {
         Status = 1 << 7,   // the status line
         Clock = 1 << 8,    // the clock's timer may have to start
         Depth = 1 << 9,
+        Replaced = 1 << 10,  // another game on the board: a new one, a paste or a match's
     };
     unsigned parts = 0;
     std::optional<reversi::Message> message{};

@@ -47,6 +47,7 @@ TEST_F(Accessibility, EveryControlIsNamedByItsTextOrItsLabel) {
         {"CheckBox2", "電腦應手"},   {"Button6", "悔棋"},
         {"Button9", "貼上棋譜"},     {"Label5", "狀態"},
         {"Label6", "棋譜"},          {"Image1", "c3 黑子"},
+        {"Button10", "棋局分析"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.control);

@@ -713,6 +713,127 @@ TEST(ComputerThinking, TheCaptionNamesTheSideTheComputerThinksFor) {
     EXPECT_EQ(Shown(idle.Caption()), "title");
 }
 
+// ---- going to a move of a game, as its analysis does ----
+
+// The board after the first `plies` moves of a record.
+std::string Replayed(const GameRecord& record, std::size_t plies) {
+    Engine engine;
+    engine.NewGame(record.size);
+    for (std::size_t i = 0; i < plies; ++i)
+        if (const auto& s = record.moves[i].square) engine.PlaceStone(record.moves[i].side, s->x, s->y);
+    return Cells(engine);
+}
+
+TEST(GoTo, ReachesTheMoveAsTakingBackAndRedoingWouldSplittingAMoveFromItsAnswer) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Act(game, game.Click({0, 1}));
+    const GameRecord record = game.Record();
+    ASSERT_EQ(record.moves.size(), 4u) << "two clicks, each answered: two actions of two moves";
+
+    // Before white's first answer, inside the first action.
+    game.GoTo(record, 1);
+    EXPECT_EQ(Cells(game.Position()), Replayed(record, 1));
+    EXPECT_EQ(FormatRecord(game.Record()), "6\nBb4\n");
+    EXPECT_EQ(Box(game.SideBox()), "W") << "the side of the move gone to";
+    EXPECT_FALSE(game.ComputerToMove()) << "nobody is asked: the player may try another move";
+    EXPECT_EQ(Shown(game.Caption()), CaptionOnReturn(game));
+    EXPECT_EQ(Text(game.LastPlayed()), "(1,3)");
+
+    // The answer is now an action of its own, redone and taken back alone.
+    game.Redo();
+    EXPECT_EQ(Cells(game.Position()), Replayed(record, 2));
+    EXPECT_EQ(Box(game.SideBox()), "B");
+    game.TakeBack();
+    EXPECT_EQ(Cells(game.Position()), Replayed(record, 1));
+    game.TakeBack();
+    EXPECT_EQ(Cells(game.Position()), Replayed(record, 0));
+    EXPECT_FALSE(game.CanTakeBack());
+
+    // Forward over whole actions and into the second one, back to the start.
+    for (const std::size_t plies : {3u, 2u, 0u, 3u}) {
+        SCOPED_TRACE(plies);
+        game.GoTo(record, plies);
+        EXPECT_EQ(Cells(game.Position()), Replayed(record, plies));
+        EXPECT_EQ(game.History().Recorded(), plies);
+        EXPECT_EQ(Box(game.SideBox()), std::string(1, Stone(record.moves[plies].side)));
+        EXPECT_EQ(game.History().LineLength(), 4u) << "nothing of the line is lost";
+    }
+    while (game.CanRedo()) game.Redo();
+    EXPECT_EQ(game.Record(), record);
+    EXPECT_EQ(Box(game.SideBox()), "B");
+}
+
+TEST(GoTo, NamesTheSideOfTheMoveEvenWhereTheRecordMovesOneSideTwice) {
+    Game game = NewGame();
+    game.Paste("6 Bb4 Bpass Wb3 Wpass Bc2");
+    const GameRecord record = game.Record();
+    const std::string sides = "BBWWB";
+    for (std::size_t plies = 0; plies < record.moves.size(); ++plies) {
+        SCOPED_TRACE(plies);
+        game.GoTo(record, plies);
+        EXPECT_EQ(Cells(game.Position()), Replayed(record, plies));
+        EXPECT_EQ(Box(game.SideBox()), std::string(1, sides[plies]));
+    }
+}
+
+TEST(GoTo, WithdrawsTheComputersAnswerAsTakingBackDoes) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    game.Click({0, 1});
+    ASSERT_TRUE(game.ComputerToMove());
+    const GameRecord record = game.Record();
+    game.GoTo(record, 2);
+    EXPECT_FALSE(game.ComputerToMove());
+    EXPECT_EQ(Cells(game.Position()), Replayed(record, 2));
+    game.Redo();
+    EXPECT_TRUE(game.ComputerToMove()) << "the click comes back asking for its answer";
+}
+
+TEST(GoTo, ChangesNothingWhereTheGameIsNoLongerTheRecordsAndSaysSo) {
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    Act(game, game.Click({0, 1}));
+    const GameRecord record = game.Record();
+    game.TakeBack();
+    // Another second move: the line differs from move 3 on.
+    Square other{};
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            if (game.IsLegal({x, y}) && Square{x, y} != record.moves[2].square) other = {x, y};
+    Act(game, game.Click(other));
+    const Kept before = Look(game);
+
+    struct Case {
+        const char* what;
+        GameRecord record;
+        std::size_t plies;
+    };
+    GameRecord otherSize = record;
+    otherSize.size = 8;
+    const Case cases[] = {
+        {"past the move where the line differs", record, 3},
+        {"a board of another size", otherSize, 0},
+        {"no move there", record, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.GoTo(c.record, c.plies);
+        EXPECT_EQ(Look(game), before);
+        ASSERT_TRUE(game.Notice());
+        EXPECT_EQ(game.Notice()->kind, Notice::Kind::MoveGone);
+        EXPECT_EQ(game.Notice()->moves, c.plies + 1);
+    }
+    game.GoTo(record, 2);
+    EXPECT_EQ(Cells(game.Position()), Replayed(record, 2)) << "up to where the line differs it is still the game";
+
+    game.SetInMatch(true);
+    const Kept inMatch = Look(game);
+    game.GoTo(record, 0);
+    EXPECT_EQ(Look(game), inMatch);
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::MatchInProgress);
+}
+
 // ---- the record and the status line ----
 
 TEST(Paste, APastedRecordComesBackOneMoveAtATime) {
@@ -734,6 +855,23 @@ TEST(Paste, APastedRecordComesBackOneMoveAtATime) {
     EXPECT_EQ(Cells(game.Position()), Cells(NewGame().Position()));
     EXPECT_EQ(Shown(game.Caption()), "title");
     EXPECT_EQ(Text(game.LastPlayed()), "none");
+}
+
+TEST(Paste, TheUsualTranscriptPastesAsThisGamesMirrorImageAndPlaysOn) {
+    Game game = NewGame();
+    game.Paste("f5d6c3d3c4f4f6f3e6e7");
+    EXPECT_EQ(FormatRecord(game.Record()), "8\nBc5 We6 Bf3 We3 Bf4 Wc4 Bc6 Wc3 Bd6 Wd7\n");
+    EXPECT_EQ(game.Notice()->kind, Notice::Kind::RecordPasted);
+    EXPECT_EQ(Box(game.SideBox()), "B");
+    // Black plays on, and the computer answers.
+    Square legal{};
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (game.IsLegal({x, y})) legal = {x, y};
+    Act(game, game.Click(legal));
+    EXPECT_EQ(game.History().Recorded(), 12u);
+    game.TakeBack();
+    EXPECT_EQ(game.History().Recorded(), 10u);
 }
 
 TEST(Paste, ARecordThatIsNotSoundChangesNothingAndSaysWhy) {

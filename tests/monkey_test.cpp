@@ -225,12 +225,17 @@ private:
     }
 
     // Anywhere in the window, labels and gaps included, but never on the
-    // network buttons: they open sockets and are tested with their own peers.
+    // buttons that lead out of it: the network buttons open sockets and are
+    // tested with their own peers, and 棋局分析 opens a second window, which
+    // takes the keys, and is tested on its own.
     void ClickAnywhere() {
         QPoint at;
         do at = {Below(form_.width()), Below(form_.height())};
-        while (at.isNull() || form_.Button4->geometry().contains(at) || form_.Button5->geometry().contains(at));
+        while (at.isNull() || LeadsOut(form_.childAt(at)));
         Click(at, AnyButton());
+    }
+    bool LeadsOut(const QWidget* control) const {
+        return control == form_.Button4 || control == form_.Button5 || control == form_.Button10;
     }
 
     void ClickControl(QWidget* control, const char* name) {
@@ -326,7 +331,7 @@ private:
         };
         const Stroke& s = Pick(strokes);
         const QWidget* focus = QApplication::focusWidget();
-        if (s.key == Qt::Key_Space && (focus == form_.Button4 || focus == form_.Button5)) return;
+        if (s.key == Qt::Key_Space && LeadsOut(focus)) return;
         if (Chance(15))
             TypeText(Pick(Garbage).left(3));
         else

@@ -106,3 +106,38 @@ TEST(RecordMessages, ShowsAtMostTwentyCharactersOfAToken) {
     EXPECT_EQ(longer.error->text, twenty + "子");
     EXPECT_EQ(Worded(*longer.error), "棋譜第 2 項「" + twenty + "…」有誤：" + NotAMove);
 }
+
+TEST(RecordMessages, RefusesATranscriptNamingTheMoveByItsNumber) {
+    const std::string notASquare = "棋步必須是 a1 到 h8 的格位（如 f5）";
+    struct Case {
+        std::string text;
+        RecordFault fault;
+        int move;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"f5d6c3 a1", RecordFault::NoCapture, 4, "棋譜第 4 步「a1」有誤：白方下在這裡吃不到任何棋子"},
+        {"b1", RecordFault::NoCapture, 1, "棋譜第 1 步「b1」有誤：黑方下在這裡吃不到任何棋子"},
+        {"F5 F5", RecordFault::Occupied, 2, "棋譜第 2 步「F5」有誤：這一格已經有棋子"},
+        {"f5 d4", RecordFault::Occupied, 2, "「d4」有誤：這一格已經有棋子"},
+        {"f5d6#", RecordFault::BadMove, 3, "棋譜第 3 步「#」有誤：" + notASquare},
+        {"f5d6z9", RecordFault::OffBoard, 3, "「z9」有誤：格位不在 8×8 的盤面上"},
+        {"f5 d6 pass", RecordFault::BadMove, 3, "「pass」有誤：" + notASquare},
+        {"f5 2d6", RecordFault::BadMove, 2, "「2d6」有誤："},
+        {"f5; d6", RecordFault::BadMove, 2, "「;」有誤："},
+        {"f5 d6 i1", RecordFault::OffBoard, 3, "棋譜第 3 步「i1」有誤：格位不在 8×8 的盤面上"},
+        {"1. f5 2. a10", RecordFault::OffBoard, 2, "「a10」有誤：格位不在 8×8 的盤面上"},
+        {"a9", RecordFault::OffBoard, 1, "「a9」"},
+        {"f5 d6 c3 d3 c4 f4 f6 f3 e6 e7 xx", RecordFault::BadMove, 11, "棋譜第 11 步「xx」"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RecordReading reading = Read(c.text);
+        ASSERT_TRUE(reading.error);
+        EXPECT_EQ(reading.error->form, RecordForm::Transcript);
+        EXPECT_EQ(reading.error->fault, c.fault);
+        EXPECT_EQ(reading.error->token, c.move);
+        const std::string message = Worded(*reading.error);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "engine/board.h"
 #include "engine/record.h"
+#include "tests/random_record.h"
 
 namespace reversi {
 // Failures show a record as its text.
@@ -23,25 +24,7 @@ namespace {
 // A game of random legal stones and now and then a pass, by a side that
 // mostly alternates and now and then moves twice, as the side box allows.
 GameRecord RandomGame(int size, std::mt19937_64& random) {
-    Engine engine;
-    engine.NewGame(size);
-    GameRecord record{size, {}};
-    Side side = Side::Black;
-    while (engine.GameResult().verdict == Verdict::GoesOn) {
-        std::vector<Square> legal;
-        for (int x = 0; x < size; ++x)
-            for (int y = 0; y < size; ++y)
-                if (engine.IsLegalMove(side, x, y)) legal.push_back({x, y});
-        if (legal.empty() || random() % 12 == 0) {
-            record.moves.push_back({side, std::nullopt});
-        } else {
-            const Square s = legal[random() % legal.size()];
-            engine.PlaceStone(side, s.x, s.y);
-            record.moves.push_back({side, s});
-        }
-        if (random() % 20 != 0) side = Opponent(side);
-    }
-    return record;
+    return reversi::testing::RandomRecord(size, random, {.pass = 12, .twice = 20});
 }
 
 // The record as someone might type it: letters in either case, a leading
@@ -142,4 +125,68 @@ TEST(Record, TakesAnyBytesAndHugeTextsWithoutThrowing) {
     ASSERT_TRUE(many.record);
     EXPECT_EQ(many.record->moves.size(), (1u << 20) + 1);
     EXPECT_EQ(many.record->moves.back(), (RecordedMove{Side::Black, Square{3, 1}}));
+}
+
+// ---- the usual transcript of 8 by 8 games ----
+
+namespace {
+
+// The game as the transcript writes it: its squares alone, seen in a mirror.
+std::string Transcript(const GameRecord& record) {
+    std::string text;
+    for (const RecordedMove& move : record.moves)
+        if (move.square) text += SquareName({7 - move.square->x, move.square->y});
+    return text;
+}
+
+}  // namespace
+
+TEST(Transcript, EveryUsualFormReadsAsTheMirroredGame) {
+    // f5 d6 c3 d3 c4 f4 f6 f3 e6 e7, mirrored left to right.
+    const std::optional<GameRecord> mirrored = Read("8 Bc5 We6 Bf3 We3 Bf4 Wc4 Bc6 Wc3 Bd6 Wd7").record;
+    ASSERT_TRUE(mirrored);
+    const std::string forms[] = {
+        "f5d6c3d3c4f4f6f3e6e7",
+        "F5D6C3D3C4F4F6F3E6E7",
+        "f5 D6 c3 D3 c4 F4 f6 f3 E6 e7",
+        "f5, d6, c3, d3, c4, f4, f6, f3, e6, e7",
+        "f5,d6,c3,d3,c4,f4,f6,f3,e6,e7",
+        "1. f5 d6 2. c3 d3 3. c4 f4 4. f6 f3 5. e6 e7",
+        "1.f5 2.d6 3.c3 4.d3 5.c4 6.f4 7.f6 8.f3 9.e6 10.e7",
+        "1 f5 2 d6 3 c3 4 d3 5 c4 6 f4 7 f6 8 f3 9 e6 10 e7",
+        "  f5d6c3\nd3c4f4\r\nf6f3e6e7\n",
+        "f5d6\u3000c3d3\u00a0c4f4\tf6f3，e6e7",
+    };
+    for (const std::string& form : forms) {
+        SCOPED_TRACE(form);
+        const RecordReading reading = Read(form);
+        ASSERT_TRUE(reading.record) << static_cast<int>(reading.error->fault) << " at " << reading.error->token;
+        EXPECT_EQ(reading.record, mirrored);
+    }
+}
+
+TEST(Transcript, EachSquareIsReadMirroredLeftToRight) {
+    struct Case {
+        const char* transcript;
+        Square square;  // this game's
+    };
+    // The four openings, each of black's first move.
+    for (const Case& c : {Case{"f5", {2, 4}}, Case{"e6", {3, 5}}, Case{"d3", {4, 2}}, Case{"c4", {5, 3}}}) {
+        SCOPED_TRACE(c.transcript);
+        const RecordReading reading = Read(c.transcript);
+        ASSERT_TRUE(reading.record);
+        EXPECT_EQ(reading.record->moves, (std::vector<RecordedMove>{{Side::Black, c.square}}));
+    }
+}
+
+TEST(Transcript, RandomStrictGamesReadBackWithTheirPasses) {
+    std::mt19937_64 random(0x7a5c);
+    int passes = 0;
+    for (int game = 0; game < 300; ++game) {
+        const GameRecord record = reversi::testing::RandomRecord(8, random);
+        SCOPED_TRACE(Transcript(record));
+        EXPECT_EQ(Read(Transcript(record)).record, record);
+        for (const RecordedMove& move : record.moves) passes += move.square ? 0 : 1;
+    }
+    EXPECT_GT(passes, 0) << "no game had a pass to find";
 }

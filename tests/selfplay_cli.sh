@@ -15,7 +15,8 @@ refuses() {  # refuses ARGS: exit status 2 and a usage text
   grep -q usage "$work/err" || { echo "printed no usage"; return 1; }
 }
 for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1" \
-            "--solve 3" "--play" "--play 0" "--play x" "--play 10 20" "--rate" "--rate 0" "--rate x" "--rate 10 20"; do
+            "--solve 3" "--play" "--play 0" "--play x" "--play 10 20" "--rate" "--rate 0" "--rate x" "--rate 10 20" \
+            "--analyse" "--analyse 0" "--analyse x" "--analyse 10 20"; do
   check "selfplay $args is refused" refuses "$args"
 done
 
@@ -97,5 +98,50 @@ rates() {
   [ "${lines[-1]}" = "" ] && [ "${lines[-2]}" = "" ] || { echo "the pass: $out"; return 1; }
 }
 check "selfplay --rate scores every square, images alike" rates
+
+# --analyse: a line for each move of the record on standard input, in the
+# game's order; a 4 by 4 game is solved throughout, every line exact and its
+# loss the best score less the played one (or nothing, for a pass that did
+# better than any move).
+analyses() {
+  printf '4\nBa3 Wa4 Bc1 Wd1 Bb4 Wc4 Bd4 Wa2 Ba1 Wb1 Bpass Wd3 Bd2\n' | "$selfplay" --analyse 1000 >"$work/out" ||
+    { echo "exited $?"; return 1; }
+  mapfile -t lines <"$work/out"
+  [ ${#lines[@]} -eq 13 ] || { echo "printed ${#lines[@]} lines"; cat "$work/out"; return 1; }
+  local i number side move played best score loss kind expected
+  for i in "${!lines[@]}"; do
+    read -r number side move played best score loss kind <<<"${lines[i]}"
+    [[ ${lines[i]} =~ ^[0-9]+\ [BW]\ ([a-d][1-4]|pass)\ [+-][0-9]+\ ([a-d][1-4]|pass)\ [+-][0-9]+\ [0-9]+\ exact$ ]] ||
+      { echo "line '${lines[i]}'"; return 1; }
+    [ "$number" -eq $((i + 1)) ] || { echo "line $((i + 1)) numbered $number"; return 1; }
+    expected=$((score - played))
+    [ $expected -ge 0 ] || expected=0
+    [ "$loss" -eq $expected ] || { echo "loss in '${lines[i]}'"; return 1; }
+  done
+  [ "${lines[10]}" = "11 B pass -12 pass -12 0 exact" ] || { echo "the pass: ${lines[10]}"; return 1; }
+  # The game ends on it, black 4 to white 12: the last move scores just that.
+  [[ ${lines[12]} =~ ^13\ B\ d2\ -8\  ]] || { echo "the last move: ${lines[12]}"; return 1; }
+}
+check "selfplay --analyse judges every move of a record" analyses
+
+# The usual transcript is read as the paste reads it, mirrored; a record
+# that cannot be read is named on standard error as the window names it.
+transcript() {
+  printf 'f5 d6, 3. c3 D3\n' | "$selfplay" --analyse 50 >"$work/out" || { echo "exited $?"; return 1; }
+  [ "$(cut -d ' ' -f 1-3 "$work/out" | tr '\n' ' ')" = "1 B c5 2 W e6 3 B f3 4 W e3 " ] || { cat "$work/out"; return 1; }
+}
+check "selfplay --analyse reads the usual transcript, mirrored" transcript
+refuses_record() {  # refuses_record TEXT MESSAGE
+  printf '%s' "$1" | "$selfplay" --analyse 50 >"$work/out" 2>"$work/err"
+  local status=$?
+  [ $status -eq 2 ] || { echo "exited $status, not 2"; return 1; }
+  [ ! -s "$work/out" ] || { echo "printed"; cat "$work/out"; return 1; }
+  grep -qF "$2" "$work/err" || { echo "said"; cat "$work/err"; return 1; }
+}
+check "selfplay --analyse names a faulty item" refuses_record "6 Bd2 Bz9" "棋譜第 3 項「Bz9」有誤"
+check "selfplay --analyse names a faulty move of a transcript" refuses_record "f5 f5" "棋譜第 2 步「f5」有誤：這一格已經有棋子"
+check "selfplay --analyse says an empty text holds no record" refuses_record "" "剪貼簿裡沒有棋譜"
+no_moves() { [ -z "$(printf '8\n' | "$selfplay" --analyse 50)" ]; }
+check "selfplay --analyse prints nothing for a record without moves" no_moves
 
 finish

@@ -40,6 +40,8 @@ public:
     reversi::Side SideToMove() const { return game_.SideToMove(); }
     // Whether the strong player is at work on a move of ours.
     bool Thinking() const { return computer_.Thinking(); }
+    // The analysis window, once Button10 has opened it.
+    AnalysisWindow* Analysis() const { return analysis_; }
     // Puts a position on the board, as a test sets one up, and shows it.
     void SetUpPosition(const reversi::Engine& position) {
         GameAccess::SetPosition(game_, position);

@@ -88,6 +88,8 @@ TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
         {"Label6", {8, 492, 420, 52}, "", "DejaVu Sans Mono", 13},
         // The strong player, beside 電腦應手.
         {"CheckBox3", {630, 210, 80, 17}, "高手", "MS Sans Serif", 0},
+        // The analysis, beside 取消悔棋.
+        {"Button10", {612, 285, 129, 30}, "棋局分析", "細明體", 13},
     };
     for (const ControlCase& c : controls) {
         SCOPED_TRACE(c.name);
@@ -165,7 +167,7 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
 TEST_F(Window, TabVisitsTheControlsInOrderThenTheBoardAndSkipsLabels) {
     const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",   "Button3",
                                "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
-                               "Button7", "Button8",   "Button9",   "CheckBox3", "Image1"};
+                               "Button7", "Button8",   "Button9",   "CheckBox3", "Button10",  "Image1"};
     // A move, another and a take-back: both history buttons have something
     // to do, so neither is skipped.
     ClickSquare(1, 3);

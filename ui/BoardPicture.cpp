@@ -161,6 +161,12 @@ void BoardPicture::showEvent(QShowEvent* event) {
     connect(handle, &QWindow::focusObjectChanged, this, &BoardPicture::FocusMoved);
 }
 
+// Taking the picture apart, QWidget's destructor hands the window's focus
+// on, which the window reports: by then there is no picture to tell.
+BoardPicture::~BoardPicture() {
+    if (window_) disconnect(window_, nullptr, this, nullptr);
+}
+
 void BoardPicture::FocusMoved(QObject* object) {
     if (object != this) ShowCursor(false);
 }

@@ -31,6 +31,7 @@ public:
     static constexpr QColor CursorColour{230, 0, 0};
 
     explicit BoardPicture(QWidget* parent = nullptr);
+    ~BoardPicture() override;
 
     // Paints an empty board of `size` squares a side and fixes the cell size.
     void DrawGrid(int size);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "game/game.h"
+#include "ui/RecordMessage.h"
 
 namespace messages {
 
@@ -32,28 +33,12 @@ QString Text(const reversi::Notice& notice) {
         case Kind::ComputerThinking: return QStringLiteral("電腦思考中");
         case Kind::WaitingForPeer: return QStringLiteral("等待對方下子");
         case Kind::CannotPass: return QStringLiteral("還有地方可下，不能 PASS");
+        case Kind::MoveGone: return QStringLiteral("這盤棋已經不同，回不到第 %1 步").arg(notice.moves);
     }
     return {};
 }
 
-QString Text(const reversi::RecordError& error) {
-    using Fault = reversi::RecordFault;
-    QString reason;
-    switch (error.fault) {
-        case Fault::NoRecord: return QStringLiteral("剪貼簿裡沒有棋譜");
-        case Fault::BadSize: reason = QStringLiteral("開頭必須是盤面大小，4 到 20 的整數"); break;
-        case Fault::BadMove: reason = QStringLiteral("棋步必須是 B 或 W 加上格位（如 Bd3）或 pass"); break;
-        case Fault::OffBoard: reason = QStringLiteral("格位不在 %1×%1 的盤面上").arg(error.size); break;
-        case Fault::Occupied: reason = QStringLiteral("這一格已經有棋子"); break;
-        case Fault::NoCapture:
-            reason = error.side == reversi::Side::Black ? QStringLiteral("黑方下在這裡吃不到任何棋子")
-                                                        : QStringLiteral("白方下在這裡吃不到任何棋子");
-            break;
-    }
-    return QStringLiteral("棋譜第 %1 項「%2」有誤：%3")
-        .arg(error.token)
-        .arg(QString::fromStdString(error.shown), reason);
-}
+QString Text(const reversi::RecordError& error) { return QString::fromStdString(RecordMessage(error)); }
 
 QString Text(reversi::net::Fault fault) {
     using reversi::net::Fault;

@@ -25,7 +25,7 @@ QString SideName(reversi::SideEntry side);
 
 QString Text(reversi::Message message);
 QString Text(const reversi::Notice& notice);
-// "棋譜第 3 項「Bz9」有誤：…", or "剪貼簿裡沒有棋譜".
+// "棋譜第 3 項「Bz9」有誤：…", or "剪貼簿裡沒有棋譜" (ui/RecordMessage.h).
 QString Text(const reversi::RecordError& error);
 QString Text(reversi::net::Fault fault);
 QString Text(const reversi::net::MatchStatus& status);

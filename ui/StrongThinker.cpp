@@ -69,3 +69,29 @@ void StrongThinker::Rate(const reversi::Engine& position, reversi::Side side, Ra
         }
     });
 }
+
+void StrongThinker::Analyse(const reversi::GameRecord& record, std::chrono::milliseconds budget, Analysed analysed) {
+    const unsigned request = Begin();
+    thread_.Run([this, record, budget, request, analysed = std::move(analysed)](const std::atomic<bool>& stop) {
+        using Clock = std::chrono::steady_clock;
+        std::vector<reversi::MoveAnalysis> judged;
+        Clock::time_point handed{};
+        const auto hand = [&](bool last) {
+            HandBack(request, last, [analysed, judged, last] { analysed(judged, last); });
+            judged.clear();
+            handed = Clock::now();
+        };
+        try {
+            reversi::AnalyseGame(
+                record, Player(), budget,
+                [&](const reversi::MoveAnalysis& move) {
+                    judged.push_back(move);
+                    if (Clock::now() - handed >= HandingInterval) hand(false);
+                },
+                &stop);
+        } catch (const std::exception&) {
+            // No memory for the player's table, say: what was judged stands.
+        }
+        if (!stop) hand(true);
+    });
+}

@@ -1,14 +1,16 @@
 // The strong player (engine/strong.h) at work off the window's thread: the
-// move to play within a budget, or the score of every legal square, worked
-// out again and again with longer budgets until each is exact.  What it
+// move to play within a budget, the score of every legal square, worked
+// out again and again with longer budgets until each is exact, or the
+// analysis of a whole game (game/analysis.h).  What it
 // finds is handed back on the window's thread, and only while it is still
 // wanted: a new request or Cancel() drops whatever the one before would
 // still have handed in.
 //
 // Each thinker keeps one strong player, made on its thread when first
 // needed (a window that never asks for one costs nothing), and asks it one
-// thing at a time.  The window keeps one for its moves and the trace one
-// for its hints, so that neither waits for the other.
+// thing at a time.  The window keeps one for its moves, the trace one for
+// its hints and the analysis window one for its analysis, so that none
+// waits for another.
 #pragma once
 
 #include <QObject>
@@ -20,7 +22,9 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/record.h"
 #include "engine/strong.h"
+#include "game/analysis.h"
 #include "ui/BackgroundThread.h"
 
 class StrongThinker : public QObject {
@@ -30,6 +34,9 @@ public:
     using Moved = std::function<void(std::optional<reversi::Square> move)>;
     // The scores so far; `last` when no better ones will follow.
     using Rated = std::function<void(const std::vector<reversi::StrongRating>& ratings, bool last)>;
+
+    // Moves of a game judged, as they come; `last` when no more will.
+    using Analysed = std::function<void(const std::vector<reversi::MoveAnalysis>& moves, bool last)>;
 
     // The first round of rating and the time all rounds together may take.
     static constexpr std::chrono::milliseconds FirstRound{200};
@@ -46,6 +53,11 @@ public:
     // round, then rounds of twice the time until every score is exact or
     // RatingTime has gone.
     void Rate(const reversi::Engine& position, reversi::Side side, Rated rated);
+    // Every move of `record` judged, the last first, each position within
+    // `budget`; handed back a few at a time, so that the moves of an ending
+    // solved in a blink come in one go rather than one event each.
+    void Analyse(const reversi::GameRecord& record, std::chrono::milliseconds budget, Analysed analysed);
+    static constexpr std::chrono::milliseconds HandingInterval{100};
     // Stops what was asked; nothing more of it is handed back.
     void Cancel();
     // Whether something asked is still to be handed back.

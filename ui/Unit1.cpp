@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/AnalysisWindow.h"
 #include "ui/BoardPicture.h"
 #include "ui/Captions.h"
 #include "ui/Fonts.h"
@@ -104,6 +105,7 @@ void TForm1::Place() {
         {Button9 = new QPushButton(QStringLiteral("貼上棋譜"), this), "Button9", {537, 320, 62, 30}, &ming13},
         {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &record13},
         {CheckBox3 = new QCheckBox(QStringLiteral("高手"), this), "CheckBox3", {630, 210, 80, 17}},
+        {Button10 = new QPushButton(QStringLiteral("棋局分析"), this), "Button10", {612, 285, 129, 30}, &ming13},
     };
     for (const auto& [control, name, at, font] : layout) {
         control->setObjectName(QString::fromLatin1(name));
@@ -133,8 +135,9 @@ void TForm1::Place() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(ClockTickMs);
 
-    QWidget* const tabOrder[] = {Button1, ComboBox1, SpinEdit1, SpinEdit2, Button2, Button3, Button4, Button5,
-                                 Edit1,   CheckBox1, CheckBox2, Button6,   Button7, Button8, Button9, CheckBox3};
+    QWidget* const tabOrder[] = {Button1, ComboBox1, SpinEdit1, SpinEdit2, Button2,   Button3,
+                                 Button4, Button5,   Edit1,     CheckBox1, CheckBox2, Button6,
+                                 Button7, Button8,   Button9,   CheckBox3, Button10};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     // The board closes the chain, after the last of the controls.
     QWidget::setTabOrder(std::end(tabOrder)[-1], Image1);
@@ -161,9 +164,10 @@ void TForm1::NameControls() {
 
 void TForm1::Connect() {
     const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {
-        {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click}, {Button3, &TForm1::Button3Click},
-        {Button4, &TForm1::Button4Click}, {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
-        {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click}, {Button9, &TForm1::Button9Click}};
+        {Button1, &TForm1::Button1Click},  {Button2, &TForm1::Button2Click}, {Button3, &TForm1::Button3Click},
+        {Button4, &TForm1::Button4Click},  {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
+        {Button7, &TForm1::Button7Click},  {Button8, &TForm1::Button8Click}, {Button9, &TForm1::Button9Click},
+        {Button10, &TForm1::Button10Click}};
     for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
     connect(Image1, &BoardPicture::MouseDown, this, &TForm1::Image1MouseDown);
     connect(Image1, &BoardPicture::KeyDown, this, &TForm1::Image1KeyDown);
@@ -210,6 +214,8 @@ void TForm1::Display(const Update& update) {
     if (update.Has(Update::Record)) ShowRecord();
     if (update.Has(Update::History)) UpdateHistoryButtons();
     if (update.Has(Update::Status)) ShowStatus(game_.Notice() ? messages::Text(*game_.Notice()) : QString());
+    // The game analysed is no longer on the board.
+    if (update.Has(Update::Replaced) && analysis_) analysis_->Stop();
     // Enabling a running clock must not shift its ticks.
     if (game_.Clock().Started() && !Timer1->isActive()) Timer1->start();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side | Update::Depth)) FollowTrace();
@@ -300,6 +306,19 @@ void TForm1::Button8Click() {
 void TForm1::Button9Click() {
     const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
     Show(game_.Paste(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+}
+
+// The analysis gives each position the time 高手 takes for a move.
+void TForm1::Button10Click() {
+    if (!analysis_) {
+        analysis_ = new AnalysisWindow(this);
+        connect(analysis_, &AnalysisWindow::MoveChosen, this,
+                [this](std::size_t number) { Show(game_.GoTo(analysis_->Record(), number - 1)); });
+    }
+    analysis_->Analyse(game_.Record(), computer_.ThinkingTime());
+    analysis_->show();
+    analysis_->raise();
+    analysis_->activateWindow();
 }
 
 void TForm1::Timer1Timer() { Show(game_.Tick()); }

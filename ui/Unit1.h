@@ -20,6 +20,7 @@
 #include "ui/MatchHost.h"
 #include "ui/ComputerTurn.h"
 
+class AnalysisWindow;
 class BoardPicture;
 class QCheckBox;
 class QComboBox;
@@ -55,16 +56,17 @@ public:
     QLineEdit* Edit1;      // the opponent's host
     QPushButton* Button5;  // match client
     BoardPicture* Image1;
-    QTimer* Timer1;        // move clock
-    TraceOverlay* Trace;   // over Image1 while CheckBox1 is ticked
-    QLabel* Label5;        // the status line: the match, the record's copy and paste
-    QCheckBox* CheckBox2;  // the computer answers a move; unticked, two players share the board
-    QPushButton* Button6;  // take back
-    QPushButton* Button7;  // redo
-    QPushButton* Button8;  // copy the record
-    QPushButton* Button9;  // paste a record
-    QLabel* Label6;        // the record of the game
-    QCheckBox* CheckBox3;  // the strong player moves for the computer
+    QTimer* Timer1;         // move clock
+    TraceOverlay* Trace;    // over Image1 while CheckBox1 is ticked
+    QLabel* Label5;         // the status line: the match, the record's copy and paste
+    QCheckBox* CheckBox2;   // the computer answers a move; unticked, two players share the board
+    QPushButton* Button6;   // take back
+    QPushButton* Button7;   // redo
+    QPushButton* Button8;   // copy the record
+    QPushButton* Button9;   // paste a record
+    QLabel* Label6;         // the record of the game
+    QCheckBox* CheckBox3;   // the strong player moves for the computer
+    QPushButton* Button10;  // the analysis of the game, in a window of its own
 
     // How long the strong player thinks over a move.
     static constexpr std::chrono::milliseconds DefaultThinkingTime = ComputerTurn::DefaultThinkingTime;
@@ -80,6 +82,7 @@ public slots:
     void Button7Click();
     void Button8Click();
     void Button9Click();
+    void Button10Click();
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Image1KeyDown(reversi::Square square);
     void Timer1Timer();
@@ -150,4 +153,6 @@ private:
     MatchHost match_;
     reversi::net::ServerSocket* ServerSocket1;
     QMessageBox* errorBox_ = nullptr;
+    // Made at the first press of Button10.
+    AnalysisWindow* analysis_ = nullptr;
 };

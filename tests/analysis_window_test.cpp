@@ -1,0 +1,251 @@
+// 棋局分析 from the game window, offscreen: the second window's table, graph
+// and copy after a short game, the game taken to the move chosen there, and
+// the work stopped by closing the window or by another game, while the game
+// window goes on.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableView>
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/strong.h"
+#include "game/analysis.h"
+#include "tests/match_support.h"
+#include "tests/position.h"
+#include "ui/AnalysisTable.h"
+#include "ui/AnalysisWindow.h"
+#include "ui/ScoreGraph.h"
+#include "ui/SpinEdit.h"
+#include "window_driver.h"
+
+using namespace std::chrono_literals;
+using reversi::Square;
+using reversi::testing::Cells;
+using reversi::testing::Spin;
+using reversi::testing::SpinUntil;
+
+namespace {
+
+// Long enough that an analysis does not end while a test looks.
+constexpr auto Forever = 600000ms;
+
+// An analysis line without its best move, which among moves of one score
+// may be any of them.
+QString WithoutBest(QString line) {
+    QStringList fields = line.split(' ');
+    if (fields.size() > 4) fields.removeAt(4);
+    return fields.join(' ');
+}
+
+class Analysis : public reversi::testing::WindowDriver {
+protected:
+    // A whole game on a small board, black clicking its first legal square
+    // (PASS where it has none) and the computer answering.
+    void PlayAGame(int size) {
+        NewBoard(size);
+        for (int turn = 0; !form->Game().Over() && turn < size * size; ++turn) {
+            const std::optional<Square> square = FirstLegal();
+            square ? ClickSquare(*square) : Click(form->Button3);
+        }
+        ASSERT_TRUE(form->Game().Over());
+    }
+    std::optional<Square> FirstLegal() const {
+        const reversi::Engine& e = form->Engine();
+        for (int x = 0; x < e.BoardSize(); ++x)
+            for (int y = 0; y < e.BoardSize(); ++y)
+                if (e.IsLegalMove(form->SideToMove(), x, y)) return Square{x, y};
+        return std::nullopt;
+    }
+    AnalysisWindow* Open() {
+        Click(form->Button10);
+        AnalysisWindow* window = form->Analysis();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    static bool Finished(AnalysisWindow* window) {
+        return SpinUntil([&] { return !window->Working(); }, 120000);
+    }
+    // Presses on a window other than the game window.
+    static void ClickIn(QWidget* widget, QPoint at) {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), at));
+    }
+    static QString Cell(const AnalysisWindow* window, int row, AnalysisTable::Column column) {
+        return window->Table1->model()->index(row, column).data().toString();
+    }
+    // The board after the first `plies` moves of `record`.
+    static std::string Replayed(const reversi::GameRecord& record, std::size_t plies) {
+        reversi::Engine engine;
+        engine.NewGame(record.size);
+        for (std::size_t i = 0; i < plies; ++i)
+            if (const auto& s = record.moves[i].square) engine.PlaceStone(record.moves[i].side, s->x, s->y);
+        return Cells(engine);
+    }
+};
+
+TEST_F(Analysis, AfterAShortGameTheTableTheGraphAndTheCopyShowEveryMoveJudged) {
+    PlayAGame(4);
+    const reversi::GameRecord record = form->Game().Record();
+    AnalysisWindow* window = Open();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(), "棋局分析");
+    EXPECT_TRUE(form->isEnabled()) << "not modal";
+    ASSERT_TRUE(Finished(window));
+
+    // The same judgements as the analysis on its own: a 4 by 4 game is
+    // solved throughout.
+    std::vector<reversi::MoveAnalysis> judged(record.moves.size());
+    reversi::StrongPlayer player(16, 1);
+    reversi::AnalyseGame(record, player, 1000ms,
+                         [&](const reversi::MoveAnalysis& row) { judged[row.number - 1] = row; });
+    QStringList lines;
+    for (const reversi::MoveAnalysis& row : judged) lines << WithoutBest(QString::fromStdString(AnalysisLine(row)));
+
+    const auto* model = window->Table1->model();
+    ASSERT_EQ(model->rowCount(), static_cast<int>(record.moves.size()));
+    int mistakes = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const reversi::MoveAnalysis& move = judged[static_cast<std::size_t>(row)];
+        EXPECT_EQ(Cell(window, row, AnalysisTable::Number), QString::number(row + 1));
+        EXPECT_EQ(Cell(window, row, AnalysisTable::Side), move.side == reversi::Side::Black ? "黑" : "白");
+        EXPECT_EQ(Cell(window, row, AnalysisTable::Loss), QString::number(move.Loss()));
+        EXPECT_EQ(Cell(window, row, AnalysisTable::Kind), "精確");
+        const bool mistake = move.Loss() >= reversi::MistakeLoss;
+        mistakes += mistake;
+        EXPECT_EQ(model->index(row, AnalysisTable::Move).data(Qt::BackgroundRole).isValid(), mistake)
+            << "a mistake stands out, and nothing else";
+        EXPECT_TRUE(window->Graph1->PointOf(static_cast<std::size_t>(row) + 1));
+    }
+    EXPECT_GT(mistakes, 0) << "the first legal square is not always the best";
+    EXPECT_EQ(window->ProgressBar1->value(), window->ProgressBar1->maximum());
+    EXPECT_EQ(window->Label1->text(), "分析完成");
+
+    // The worst mistake is named first.
+    const auto worst = std::max_element(judged.begin(), judged.end(), [](const auto& a, const auto& b) {
+        return a.Loss() < b.Loss() || (a.Loss() == b.Loss() && a.number > b.number);
+    });
+    EXPECT_TRUE(window->Label2->text().startsWith(QStringLiteral("最大失誤：第 %1 步 ").arg(worst->number)))
+        << window->Label2->text().toStdString();
+
+    // 複製分析 and Ctrl+C copy the lines of selfplay --analyse.
+    QGuiApplication::clipboard()->clear();
+    ClickIn(window->Button1, window->Button1->rect().center());
+    QStringList copied = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    for (QString& line : copied) line = WithoutBest(line);
+    EXPECT_EQ(copied, lines);
+    QGuiApplication::clipboard()->clear();
+    window->Table1->setFocus();
+    QTest::keyClick(window->Table1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), window->Lines()) << "the whole table, not the cell in focus";
+}
+
+TEST_F(Analysis, ChoosingAMoveTakesTheGameToThePositionBeforeIt) {
+    PlayAGame(4);
+    const reversi::GameRecord record = form->Game().Record();
+    AnalysisWindow* window = Open();
+    ASSERT_TRUE(window && Finished(window));
+
+    // A row: move 2 is the computer's answer, inside the click's action.
+    const QModelIndex second = window->Table1->model()->index(1, 0);
+    ClickIn(window->Table1->viewport(), window->Table1->visualRect(second).center());
+    EXPECT_EQ(form->Game().Record().moves.size(), 1u);
+    EXPECT_EQ(Cells(form->Engine()), Replayed(record, 1));
+    EXPECT_EQ(form->ComboBox1->currentText(), "白") << "the side of the move chosen";
+    EXPECT_FALSE(form->Game().ComputerToMove()) << "the player may try another move there";
+    EXPECT_TRUE(form->Button7->isEnabled()) << "and can redo what was played";
+    EXPECT_EQ(window->Graph1->Selected(), 2u);
+
+    // A point of the graph.
+    const std::optional<QPointF> fourth = window->Graph1->PointOf(4);
+    ASSERT_TRUE(fourth);
+    ClickIn(window->Graph1, fourth->toPoint());
+    EXPECT_EQ(Cells(form->Engine()), Replayed(record, 3));
+    EXPECT_EQ(window->Table1->currentIndex().row(), 3);
+
+    // The keyboard: a row and Return.
+    window->Table1->setFocus();
+    window->Table1->setCurrentIndex(window->Table1->model()->index(0, 0));
+    QTest::keyClick(window->Table1, Qt::Key_Return);
+    EXPECT_EQ(Cells(form->Engine()), Replayed(record, 0));
+    EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+
+    // Another first move: the game is no longer the one analysed after it.
+    const std::optional<Square> other = FirstLegal();
+    ASSERT_TRUE(other);
+    if (*other == record.moves[0].square) {
+        // The same move again keeps the line; play elsewhere.
+        const reversi::Engine& e = form->Engine();
+        for (int x = e.BoardSize() - 1; x >= 0; --x)
+            for (int y = e.BoardSize() - 1; y >= 0; --y)
+                if (e.IsLegalMove(reversi::Side::Black, x, y) && Square{x, y} != *other) {
+                    ClickSquare(x, y);
+                    x = y = -1;
+                }
+    } else {
+        ClickSquare(*other);
+    }
+    const std::string played = Cells(form->Engine());
+    ClickIn(window->Graph1, window->Graph1->PointOf(4)->toPoint());
+    EXPECT_EQ(Cells(form->Engine()), played);
+    EXPECT_EQ(form->Label5->text(), "這盤棋已經不同，回不到第 4 步");
+}
+
+TEST_F(Analysis, ClosingItOrAnotherGameStopsItWhileTheGameWindowGoesOn) {
+    form->SetThinkingTime(Forever);
+    NewBoard(8);
+    ClickSquare(2, 4);
+    AnalysisWindow* window = Open();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->Working());
+    EXPECT_EQ(window->Label1->text(), "分析中…");
+
+    // The game window answers a click at once.
+    const std::size_t before = form->Game().Record().moves.size();
+    const std::optional<Square> square = FirstLegal();
+    ASSERT_TRUE(square);
+    ClickSquare(*square);
+    EXPECT_EQ(form->Game().Record().moves.size(), before + 2) << "the click and the computer's answer";
+    EXPECT_TRUE(window->Working()) << "the analysis goes on with the game it was given";
+
+    window->close();
+    EXPECT_FALSE(window->Working());
+    EXPECT_EQ(window->Label1->text(), "分析已停止");
+
+    // Opened again, it analyses the game as it now stands; another game
+    // stops it, whether new or pasted.
+    Open();
+    EXPECT_TRUE(window->Working());
+    EXPECT_EQ(window->Record(), form->Game().Record());
+    Click(form->Button1);
+    EXPECT_FALSE(window->Working());
+    Open();
+    ASSERT_TRUE(window->Working() || window->Record().moves.empty());
+    ClickSquare(*FirstLegal());
+    Open();
+    EXPECT_TRUE(window->Working());
+    QGuiApplication::clipboard()->setText("6 Bb4");
+    Click(form->Button9);
+    EXPECT_FALSE(window->Working());
+    EXPECT_EQ(form->Game().Record().moves.size(), 1u);
+
+    // The game window goes while it works: safe.
+    ClickSquare(*FirstLegal());
+    Open();
+    ASSERT_TRUE(window->Working());
+    Spin(50);
+    form.reset();
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Games for tests: the legal squares of a side, and records of random legal
+// games, strict or with what the side box and PASS allow.
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/record.h"
+
+namespace reversi::testing {
+
+// Every square where `side` may play, in scan order (x outer, y inner).
+inline std::vector<Square> LegalSquares(const Engine& position, Side side) {
+    std::vector<Square> squares;
+    for (int x = 0; x < position.BoardSize(); ++x)
+        for (int y = 0; y < position.BoardSize(); ++y)
+            if (position.IsLegalMove(side, x, y)) squares.push_back({x, y});
+    return squares;
+}
+
+// How often a random game does what a strict game would not: one move in
+// `pass` a pass with a move at hand, one in `twice` the same side again; 0
+// for never.
+struct Oddities {
+    unsigned pass = 0;
+    unsigned twice = 0;
+};
+
+// A game of random legal stones played to its end, with a pass wherever the
+// side to move has no square, and the oddities asked for.
+inline GameRecord RandomRecord(int size, std::mt19937_64& random, Oddities odd = {}) {
+    Engine engine;
+    engine.NewGame(size);
+    GameRecord record{size, {}};
+    Side side = Side::Black;
+    while (engine.GameResult().verdict == Verdict::GoesOn) {
+        const std::vector<Square> legal = LegalSquares(engine, side);
+        if (legal.empty() || (odd.pass && random() % odd.pass == 0)) {
+            record.moves.push_back({side, std::nullopt});
+        } else {
+            const Square s = legal[random() % legal.size()];
+            engine.PlaceStone(side, s.x, s.y);
+            record.moves.push_back({side, s});
+        }
+        if (!odd.twice || random() % odd.twice != 0) side = Opponent(side);
+    }
+    return record;
+}
+
+}  // namespace reversi::testing
