@@ -90,6 +90,13 @@ AnalysisWindow::AnalysisWindow(QWidget* owner)
 
 AnalysisWindow::~AnalysisWindow() = default;
 
+void AnalysisWindow::Open(const reversi::GameRecord& record, std::chrono::milliseconds budget) {
+    Analyse(record, budget);
+    show();
+    raise();
+    activateWindow();
+}
+
 void AnalysisWindow::Analyse(const reversi::GameRecord& record, std::chrono::milliseconds budget) {
     const bool complete = table_->Judged() == table_->Moves();
     if (analysed_ && record == record_ && (Working() || complete)) return;

@@ -39,6 +39,8 @@ public:
     // Analyses `record`, each position within `budget`; a record already
     // analysed, or under way, is left as it is.
     void Analyse(const reversi::GameRecord& record, std::chrono::milliseconds budget);
+    // The same, with the window brought up in front, taking the focus.
+    void Open(const reversi::GameRecord& record, std::chrono::milliseconds budget);
     // Stops the work; what is known stays.
     void Stop();
     bool Working() const { return thinker_.Busy(); }

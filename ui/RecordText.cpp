@@ -73,3 +73,12 @@ QString FitRecord(qsizetype count, const std::function<QString(qsizetype)>& move
     }
     return Ellipsis + QLatin1Char(' ') + moves.back();
 }
+
+QString FitRecord(const reversi::MoveHistory& history, const QFontMetrics& metrics, int width, int lines) {
+    return FitRecord(
+        static_cast<qsizetype>(history.Recorded()),
+        [&](qsizetype i) {
+            return QString::fromStdString(reversi::MoveText(history.Move(static_cast<std::size_t>(i))));
+        },
+        metrics, width, lines);
+}

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "game/history.h"
+
 // `count` moves, move(i) the text of the i-th, laid out in lines of at most
 // `width` pixels, at most `lines` of them, one space between moves; the
 // lines are joined with '\n'.  Only the moves that can be in view are
@@ -15,3 +17,5 @@
 QString FitRecord(qsizetype count, const std::function<QString(qsizetype)>& move, const QFontMetrics& metrics,
                   int width, int lines);
 QString FitRecord(const QStringList& moves, const QFontMetrics& metrics, int width, int lines);
+// The moves of a game's record, laid out so.
+QString FitRecord(const reversi::MoveHistory& history, const QFontMetrics& metrics, int width, int lines);

@@ -1,5 +1,7 @@
 #include "ui/Speech.h"
 
+#include <QLabel>
+
 #include "engine/record.h"
 #include "ui/Captions.h"
 
@@ -24,6 +26,19 @@ QString Position(const reversi::Game& game) {
 
 QString Titled(const QString& title, const QString& text) {
     return text.isEmpty() ? title : title + QStringLiteral("：") + text;
+}
+
+void SetLabelText(QLabel* label, const QString& title, const QString& text) {
+    label->setText(text);
+    const QString name = Titled(title, text);
+    if (name != label->accessibleName()) label->setAccessibleName(name);
+}
+
+void SpeakBoard(QWidget* board, const reversi::Game& game, reversi::Square cursor) {
+    const QString name = Square(game, cursor);
+    if (name != board->accessibleName()) board->setAccessibleName(name);
+    const QString description = Position(game);
+    if (description != board->accessibleDescription()) board->setAccessibleDescription(description);
 }
 
 }  // namespace speech

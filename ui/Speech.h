@@ -6,6 +6,9 @@
 
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 #include "engine/board.h"
 #include "game/game.h"
 
@@ -25,5 +28,14 @@ QString Position(const reversi::Game& game);
 
 // A changing text with what it is: "棋譜：Bd3 Wc3", or "棋譜" while empty.
 QString Titled(const QString& title, const QString& text);
+
+// Shows `text` on a label and names it for the reader by `title` and what
+// it now says.
+void SetLabelText(QLabel* label, const QString& title, const QString& text);
+
+// Names the board for the reader: the square under its cursor, and the
+// turn with the counts.  Set only when they differ, since each setting
+// tells the reader anew.
+void SpeakBoard(QWidget* board, const reversi::Game& game, reversi::Square cursor);
 
 }  // namespace speech

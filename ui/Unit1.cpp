@@ -30,14 +30,6 @@ constexpr int ClockTickMs = 100;
 constexpr int RecordLines = 2;
 // The strong player's memory of positions for the computer's moves.
 constexpr std::size_t ThinkingTableMegabytes = 64;
-
-// A label whose text changes, named for a screen reader by what it is and
-// what it now says.
-void SetLabelText(QLabel* label, const QString& title, const QString& text) {
-    label->setText(text);
-    const QString name = speech::Titled(title, text);
-    if (name != label->accessibleName()) label->setAccessibleName(name);
-}
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -224,14 +216,8 @@ void TForm1::Display(const Update& update) {
 }
 
 void TForm1::ShowRecord() {
-    const reversi::MoveHistory& history = game_.History();
-    const QString shown = FitRecord(
-        static_cast<qsizetype>(history.Recorded()),
-        [&](qsizetype i) {
-            return QString::fromStdString(reversi::MoveText(history.Move(static_cast<std::size_t>(i))));
-        },
-        Label6->fontMetrics(), Label6->width(), RecordLines);
-    SetLabelText(Label6, speech::RecordTitle, shown);
+    const QString shown = FitRecord(game_.History(), Label6->fontMetrics(), Label6->width(), RecordLines);
+    speech::SetLabelText(Label6, speech::RecordTitle, shown);
 }
 
 // The trace re-rates only when the board, the side or the depth differs.
@@ -245,15 +231,9 @@ void TForm1::FollowTrace() {
     Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed(), source);
 }
 
-void TForm1::ShowStatus(const QString& text) { SetLabelText(Label5, speech::StatusTitle, text); }
+void TForm1::ShowStatus(const QString& text) { speech::SetLabelText(Label5, speech::StatusTitle, text); }
 
-void TForm1::SpeakBoard() {
-    // Set only when they differ: each setting tells the screen reader anew.
-    const QString name = speech::Square(game_, Image1->Cursor());
-    if (name != Image1->accessibleName()) Image1->setAccessibleName(name);
-    const QString description = speech::Position(game_);
-    if (description != Image1->accessibleDescription()) Image1->setAccessibleDescription(description);
-}
+void TForm1::SpeakBoard() { speech::SpeakBoard(Image1, game_, Image1->Cursor()); }
 
 void TForm1::UpdateHistoryButtons() {
     Enable(Button6, game_.CanTakeBack());
@@ -309,16 +289,15 @@ void TForm1::Button9Click() {
 }
 
 // The analysis gives each position the time 高手 takes for a move.
-void TForm1::Button10Click() {
-    if (!analysis_) {
-        analysis_ = new AnalysisWindow(this);
-        connect(analysis_, &AnalysisWindow::MoveChosen, this,
-                [this](std::size_t number) { Show(game_.GoTo(analysis_->Record(), number - 1)); });
-    }
-    analysis_->Analyse(game_.Record(), computer_.ThinkingTime());
-    analysis_->show();
-    analysis_->raise();
-    analysis_->activateWindow();
+void TForm1::Button10Click() { Analysis()->Open(game_.Record(), computer_.ThinkingTime()); }
+
+// Made when first asked for: a window that never analyses has none.
+AnalysisWindow* TForm1::Analysis() {
+    if (analysis_) return analysis_;
+    analysis_ = new AnalysisWindow(this);
+    connect(analysis_, &AnalysisWindow::MoveChosen, this,
+            [this](std::size_t number) { Show(game_.GoTo(analysis_->Record(), number - 1)); });
+    return analysis_;
 }
 
 void TForm1::Timer1Timer() { Show(game_.Tick()); }

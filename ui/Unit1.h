@@ -124,6 +124,7 @@ private:
     // cursor, and the turn with the counts.
     void SpeakBoard();
     void UpdateHistoryButtons();
+    AnalysisWindow* Analysis();
     // Greys or enables a control; the focus of one that goes grey stays
     // with the window.
     void Enable(QWidget* control, bool enabled);
@@ -153,6 +154,6 @@ private:
     MatchHost match_;
     reversi::net::ServerSocket* ServerSocket1;
     QMessageBox* errorBox_ = nullptr;
-    // Made at the first press of Button10.
+    // Made at the first press of Button10; Analysis() makes it.
     AnalysisWindow* analysis_ = nullptr;
 };
