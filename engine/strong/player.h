@@ -262,8 +262,7 @@ private:
         choice.score = score;
         choice.nodes = solver.Nodes();
         if (findMove && choice.complete)
-            table_.Store(key, {static_cast<std::int16_t>(score), static_cast<std::int16_t>(score),
-                               static_cast<std::int16_t>(choice.square), static_cast<std::uint8_t>(choice.depth), 0});
+            table_.Store(key, Proven(score, choice.square, choice.depth));
         return choice;
     }
 
@@ -353,8 +352,7 @@ private:
                     choice.score = alpha;
                     choice.depth = depth;
                     guess = alpha;
-                    table_.Store(key, {static_cast<std::int16_t>(alpha), static_cast<std::int16_t>(alpha),
-                                       static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(depth), 0});
+                    table_.Store(key, Proven(alpha, bestSquare, depth));
                 }
             }
             if (search.Aborted() || outer.Reached()) break;
