@@ -5,29 +5,15 @@
 #include <thread>
 
 #include "strong/backend.h"
+#include "strong/cpu.h"
 
 namespace reversi {
-
-namespace {
-
-// Whether this processor runs the fast build of the search (isa.h).
-bool FastBuildRuns() {
-#ifdef REVERSI_STRONG_FAST
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-#else
-    return false;
-#endif
-}
-
-}  // namespace
 
 StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
     const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
     threads = threads > 0 ? threads : cores;
     portable_ = strong::portable::MakeBackend(tableMegabytes, threads);
-    if (build == Build::Fastest && FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
+    if (build == Build::Fastest && strong::FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
 }
 
 strong::Backend& StrongPlayer::For(const Engine& position, Side side) {

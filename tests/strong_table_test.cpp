@@ -56,8 +56,8 @@ TEST(StrongTable, ThreadsRacingOnOneSlotReadWholeEntriesOrNothing) {
             ++hits;
             const bool fromFirst = known->lower == 11 && known->upper == 11 && known->move == 1 && known->depth == 4;
             const bool fromSecond = known->lower == -11 && known->upper == -11 && known->move == 2 && known->depth == 8;
-            ASSERT_TRUE(fromFirst || fromSecond) << known->lower << " " << known->upper << " " << known->move << " "
-                                                 << int{known->depth};
+            ASSERT_TRUE(fromFirst || fromSecond)
+                << known->lower << " " << known->upper << " " << known->move << " " << int{known->depth};
         }
     }
     stop = true;
