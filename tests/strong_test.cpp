@@ -344,6 +344,26 @@ TEST(StrongPlayer, RatesEveryMoveExactlyNearTheEndAndWithinTheBoardFarFromIt) {
     }
 }
 
+// A side that can only pass has nothing to think over, however long it
+// is given: the answer comes at once, without a search.
+TEST(StrongPlayer, ASideThatCanOnlyPassAnswersAtOnce) {
+    for (const int size : {8, 20}) {
+        Engine e;
+        e.NewGame(size);
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y) e.SetCell(x, y, Empty);
+        // White takes black's one stone by playing d1; black has no move.
+        e.SetCell(0, 0, White);
+        e.SetCell(1, 0, White);
+        e.SetCell(2, 0, Black);
+        StrongPlayer player(16, 2);
+        const auto answer = player.Think(e, Side::Black, std::chrono::seconds(30));
+        EXPECT_EQ(answer.kind, StrongAnswer::Kind::Pass) << size;
+        EXPECT_EQ(answer.nodes, 0u) << size;
+        EXPECT_TRUE(answer.complete) << size;
+    }
+}
+
 TEST(StrongPlayer, RefusesASideThatIsNoColour) {
     Engine e;
     e.NewGame(8);

@@ -13,6 +13,7 @@
 
 #include "endgame.h"
 #include "midgame.h"
+#include "threads.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -55,7 +56,12 @@ public:
     Choice Think(const Set& mine, const Set& theirs, std::chrono::milliseconds budget, const Limit& limit) {
         Choice choice;
         if (Finished(mine, theirs, choice)) return choice;
-        if (choice.kind == Choice::Kind::Pass) return Passing(Think(theirs, mine, budget, limit));
+        if (choice.kind == Choice::Kind::Pass) {
+            // The only move there is: thinking cannot change it, and the
+            // answer is wanted at once.  The score is the evaluation's.
+            choice.score = -Evaluate<N>(theirs, mine, LegalMoves<N>(theirs, mine));
+            return choice;
+        }
         const auto start = Limit::Clock::now();
         const int empties = Endgame<N>::Empties(mine, theirs);
         const bool solvable = empties <= ExactReach(budget);
@@ -176,12 +182,10 @@ private:
         std::atomic<bool> done{false};
         const Limit helperLimit(limit.Deadline(), &done);
         std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < helpers; ++t)
-            threads.emplace_back([&, t] { nodes[static_cast<std::size_t>(t)] = work(helperLimit).nodes; });
+        Helpers<> threads([&] { done.store(true, std::memory_order_relaxed); });
+        threads.Start(helpers, [&](int t) { nodes[static_cast<std::size_t>(t)] = work(helperLimit).nodes; });
         auto result = work(limit);
-        done.store(true, std::memory_order_relaxed);
-        for (auto& thread : threads) thread.join();
+        threads.Finish();
         for (const auto n : nodes) result.nodes += n;
         return result;
     }
@@ -208,26 +212,27 @@ private:
         if (helpers <= 0) return SolveMoves(mine, theirs, limit, nullptr, guess, findMove);
         Windows windows;
         std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < helpers; ++t)
-            threads.emplace_back([&, t] {
-                for (int seen = 0;;) {
-                    windows.count.wait(seen, std::memory_order_acquire);
-                    const int published = windows.count.load(std::memory_order_acquire);
-                    if (published < 0) break;
-                    seen = published;
-                    const int window = published - 1;
-                    const Limit l(limit.Deadline(), &windows.over[static_cast<std::size_t>(window)]);
-                    Endgame<N> solver(table_, l);
-                    const int beta = windows.beta[static_cast<std::size_t>(window)];
-                    solver.Solve(mine, theirs, beta - 1, beta);
-                    nodes[static_cast<std::size_t>(t)] += solver.Nodes();
-                }
-            });
+        Helpers<> threads([&] {
+            for (auto& over : windows.over) over.store(true, std::memory_order_relaxed);
+            windows.count.store(-1, std::memory_order_release);
+            windows.count.notify_all();
+        });
+        threads.Start(helpers, [&](int t) {
+            for (int seen = 0;;) {
+                windows.count.wait(seen, std::memory_order_acquire);
+                const int published = windows.count.load(std::memory_order_acquire);
+                if (published < 0) break;
+                seen = published;
+                const int window = published - 1;
+                const Limit l(limit.Deadline(), &windows.over[static_cast<std::size_t>(window)]);
+                Endgame<N> solver(table_, l);
+                const int beta = windows.beta[static_cast<std::size_t>(window)];
+                solver.Solve(mine, theirs, beta - 1, beta);
+                nodes[static_cast<std::size_t>(t)] += solver.Nodes();
+            }
+        });
         Choice choice = SolveMoves(mine, theirs, limit, &windows, guess, findMove);
-        windows.count.store(-1, std::memory_order_release);
-        windows.count.notify_all();
-        for (auto& thread : threads) thread.join();
+        threads.Finish();
         for (const auto n : nodes) choice.nodes += n;
         return choice;
     }
@@ -261,8 +266,7 @@ private:
         choice.exact = choice.complete;
         choice.score = score;
         choice.nodes = solver.Nodes();
-        if (findMove && choice.complete)
-            table_.Store(key, Proven(score, choice.square, choice.depth));
+        if (findMove && choice.complete) table_.Store(key, Proven(score, choice.square, choice.depth));
         return choice;
     }
 
