@@ -7,7 +7,8 @@
 // Defaults: 1000 ms a position, 4 positions a size, sizes 10, 12, 16 and
 // 20.  Each position is a random game of a fifth of the board's squares
 // from the start (the same for every build, from a fixed seed); the player
-// thinks MS milliseconds on it with a fresh table.  Prints, for each size,
+// thinks MS milliseconds on it with a fresh table, made before the clock
+// starts.  Prints, for each size,
 // the nodes, the seconds and the nodes a second, and the depth reached.
 // Only the player's public interface is used, so the same source measures
 // any build of it.
@@ -68,6 +69,14 @@ int main(int argc, char** argv) {
             Side side;
             const Engine e = Opening(size, size * size / 5, dice, side);
             StrongPlayer player(64, 1);  // a fresh table, one thread
+            // The table is made at the first question, and clearing its
+            // pages is no part of the search: a board with no stone, where
+            // nobody can move, asks it first.
+            Engine empty;
+            empty.NewGame(size);
+            for (int x = 0; x < size; ++x)
+                for (int y = 0; y < size; ++y) empty.SetCell(x, y, Empty);
+            player.Think(empty, side, std::chrono::milliseconds(ms));
             const auto start = std::chrono::steady_clock::now();
             const auto answer = player.Think(e, side, std::chrono::milliseconds(ms));
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

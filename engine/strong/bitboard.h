@@ -97,7 +97,19 @@ constexpr B Shift(const B& a) {
 }
 
 constexpr bool Any(Word a) { return a != 0; }
-constexpr int Count(Word a) { return __builtin_popcountll(a); }
+// Without the popcnt instruction the compiler's builtin is a call into its
+// support library; counting in the register, eight bits at a time, is
+// quicker than the call.
+constexpr int Count(Word a) {
+#if defined(__POPCNT__) || !defined(__x86_64__)
+    return __builtin_popcountll(a);
+#else
+    a -= (a >> 1) & 0x5555555555555555ull;
+    a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
+    a = (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((a * 0x0101010101010101ull) >> 56);
+#endif
+}
 constexpr bool Has(Word a, int square) { return (a >> square) & 1; }
 constexpr Word Single(int square, std::type_identity<Word>) { return Word{1} << square; }
 
@@ -110,7 +122,7 @@ constexpr bool Any(const Wide<W>& a) {
 template <int W>
 constexpr int Count(const Wide<W>& a) {
     int n = 0;
-    for (const Word v : a.w) n += __builtin_popcountll(v);
+    for (const Word v : a.w) n += Count(v);
     return n;
 }
 template <int W>

@@ -74,6 +74,11 @@ constexpr Word Hash(const Wide<W>& mine, const Wide<W>& theirs) {
     return h;
 }
 
+// Every search's hash of a position is salted by what it searched for, so
+// that an exact solve never takes an estimate for a score.
+inline constexpr Word ExactSalt = 0x5A17ull << 48;
+inline constexpr Word EstimateSalt = 0x3E57ull << 48;
+
 // Which positions some thread is searching at this moment, so that another
 // thread looks at the other moves first and comes back to these later,
 // when their result is likely in the table.

@@ -7,6 +7,8 @@
 // while it still runs ends the whole program.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <system_error>
@@ -14,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "isa.h"
+#include "clock.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -63,6 +65,25 @@ private:
     std::vector<Thread> threads_;
     bool finished_ = false;
 };
+
+// Runs `work` on `threads` threads at once, sharing what they learn through
+// the table; the calling thread's answer is the one returned, with the
+// nodes of all, and the helpers stop when it has it.  work(limit) returns
+// something with a count of `nodes`.
+template <class Work>
+auto OnEveryThread(int threads, const Limit& limit, Work&& work) {
+    const int helpers = threads - 1;
+    if (helpers <= 0) return work(limit);
+    std::atomic<bool> done{false};
+    const Limit helperLimit(limit.Deadline(), &done);
+    std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
+    Helpers<> running([&] { done.store(true, std::memory_order_relaxed); });
+    running.Start(helpers, [&](int t) { nodes[static_cast<std::size_t>(t)] = work(helperLimit).nodes; });
+    auto result = work(limit);
+    running.Finish();
+    for (const auto n : nodes) result.nodes += n;
+    return result;
+}
 
 }  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong
