@@ -70,10 +70,10 @@ void Game::EndAction() {
     history_.EndAction(side_);
 }
 
-unsigned Game::Withdraw(bool* kept) {
+unsigned Game::Withdraw(Unanswered unanswered, bool* kept) {
     if (!awaited_) return 0;
     awaited_.reset();
-    const bool played = history_.EndAction(side_);
+    const bool played = history_.EndAction(side_, unanswered);
     if (kept) *kept = played;
     return Update::History | ThinkingOver();
 }
@@ -127,9 +127,11 @@ Update Game::Click(Square square) {
 }
 
 Update Game::AskComputer() {
-    if (awaited_) return {};
+    if (awaited_) return Say({reversi::Notice::Kind::ComputerThinking});
     BeginAction();
+    // The move's 30 seconds start now, while the computer works it out.
     clock_.Start();
+    clock_.Reset();
     awaited_ = Awaited{true};
     // While the computer thinks, its move may be taken back.
     return {Update::Clock | Update::History};
@@ -142,7 +144,7 @@ Update Game::AskComputer() {
 // black, nobody plays and the stones are not counted again.  Two players
 // simply hand the turn over.
 Update Game::Pass() {
-    if (awaited_) return {};
+    if (awaited_) return Say({reversi::Notice::Kind::ComputerThinking});
     if (!MayPass(Passer::Player, position_, SideToMove())) return {};
     BeginAction();
     if (!computerAnswers_) {
@@ -167,7 +169,7 @@ Update Game::TakeBack() {
     unsigned withdrawn = 0;
     if (awaited_) {
         bool kept = false;
-        withdrawn = Withdraw(&kept);
+        withdrawn = Withdraw(awaited_->withClock ? Unanswered::Clocked : Unanswered::Unclocked, &kept);
         // The computer's button had played nothing yet: withdrawing the
         // question takes the whole action back.
         if (!kept) return {withdrawn};
@@ -181,13 +183,18 @@ Update Game::TakeBack() {
 
 Update Game::Redo() {
     if (!CanRedo()) return {};
-    side_ = history_.Redo(position_);
+    const MoveHistory::Redone redone = history_.Redo(position_);
+    side_ = redone.side;
     lastPlayed_ = history_.LastStone();
+    // An action taken back while the computer thought over it comes back
+    // asking for its answer again.
+    if (redone.unanswered != Unanswered::No) awaited_ = Awaited{redone.unanswered == Unanswered::Clocked};
     return ShowKept();
 }
 
 Update Game::Paste(std::string_view text) {
-    if (inMatch_ || awaited_) return {};
+    if (inMatch_) return {};
+    if (awaited_) return Say({reversi::Notice::Kind::ComputerThinking});
     if (text.size() > MaxRecordBytes) return Say({reversi::Notice::Kind::RecordTooLong});
     RecordReading reading = ReadRecord(text);
     if (!reading.record) return Say({reversi::Notice::Kind::RecordRefused, 0, 0, std::move(*reading.error)});
@@ -240,6 +247,13 @@ Update Game::Tick() {
 
 // ---- the computer ----
 
+Update Game::ComputerThinks() {
+    if (!awaited_) return {};
+    const reversi::Caption before = caption_;
+    Report(SideToMove(), awaited_->withClock);
+    return {caption_ == before ? 0u : unsigned{Update::Caption}};
+}
+
 Update Game::PlayComputerMove(std::optional<Square> choice) {
     if (!awaited_) return {};
     const Side side = SideToMove();
@@ -248,8 +262,6 @@ Update Game::PlayComputerMove(std::optional<Square> choice) {
     EndAction();
     return {Played | ThinkingOver()};
 }
-
-Update Game::StopComputer() { return {Withdraw()}; }
 
 // ---- the match ----
 

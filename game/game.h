@@ -18,11 +18,11 @@
 //
 // The answer may take a while (the strong player thinks off the window's
 // thread): until it comes, the question stands and the game holds still.
-// A press on the board only says that the computer is thinking, the
-// computer's button, PASS and a paste do nothing, and whatever makes the
-// answer pointless withdraws the question: taking back (which takes back
-// the action it was answering too), a new game, another side in the side
-// box, a match, StopComputer.
+// A press on the board, the computer's button, PASS and a paste only say
+// that the computer is thinking, and whatever makes the answer pointless
+// withdraws the question: taking back (which takes back the action it was
+// answering too, and a redo of which asks again), a new game, another side
+// in the side box, a match.
 #pragma once
 
 #include <cstddef>
@@ -110,11 +110,12 @@ public:
     Update Tick();
 
     // ---- the computer ----
+    // The caption while the computer thinks over its move where the player
+    // can see it: the side it thinks for, with the clock's seconds unless
+    // it answers a pass.
+    Update ComputerThinks();
     // Plays the answer to ComputerToMove(); anything else is ignored.
     Update PlayComputerMove(std::optional<Square> choice);
-    // Withdraws the question: the action ends with what it played so far,
-    // without the computer's move.
-    Update StopComputer();
 
     // ---- the match over the network ----
     // The server listens: its caption, and the side box flips to the side
@@ -139,9 +140,10 @@ private:
     Verdict Report(Side turn, bool withClock);
     void BeginAction();
     void EndAction();
-    // Ends the action that waits for the computer without its move; returns
-    // what that changed, and in `kept` whether the action had played anything.
-    unsigned Withdraw(bool* kept = nullptr);
+    // Ends the action that waits for the computer without its move, still
+    // owing it when `unanswered` says so; returns what that changed, and in
+    // `kept` whether the action had played anything.
+    unsigned Withdraw(Unanswered unanswered = Unanswered::No, bool* kept = nullptr);
     // The status line's word that the computer thinks goes when it no longer does.
     unsigned ThinkingOver();
     // The caption of a position taken back, redone or pasted.

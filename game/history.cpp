@@ -45,12 +45,12 @@ void MoveHistory::Play(Engine& position, Side side, std::optional<Square> square
 void MoveHistory::BeginAction(SideEntry side) {
     DropRedo();
     actions_.resize(done_);
-    actions_.push_back({static_cast<std::uint32_t>(recorded_), side, side});
+    actions_.push_back({static_cast<std::uint32_t>(recorded_), side, side, Unanswered::No});
     done_ = actions_.size();
     open_ = true;
 }
 
-bool MoveHistory::EndAction(SideEntry side) {
+bool MoveHistory::EndAction(SideEntry side, Unanswered unanswered) {
     if (!open_) return false;
     open_ = false;
     // An action that played nothing leaves nothing to take back.
@@ -60,6 +60,7 @@ bool MoveHistory::EndAction(SideEntry side) {
         return false;
     }
     actions_.back().after = side;
+    actions_.back().unanswered = unanswered;
     return true;
 }
 
@@ -78,7 +79,7 @@ SideEntry MoveHistory::Undo(Engine& position) {
     return action.before;
 }
 
-SideEntry MoveHistory::Redo(Engine& position) {
+MoveHistory::Redone MoveHistory::Redo(Engine& position) {
     const Action& action = actions_[done_++];
     const std::size_t end = done_ < actions_.size() ? actions_[done_].firstPly : plies_.size();
     for (; recorded_ < end; ++recorded_) {
@@ -86,7 +87,10 @@ SideEntry MoveHistory::Redo(Engine& position) {
         if (ply.x >= 0) position.PlaceStone(ply.side, ply.x, ply.y);
         turnedUsed_ += ply.turned;
     }
-    return action.after;
+    // Only the last action can be unanswered: it was taken back at once,
+    // and any other action after that would have dropped it.
+    if (action.unanswered != Unanswered::No) open_ = true;
+    return {action.after, action.unanswered};
 }
 
 RecordedMove MoveHistory::Move(std::size_t i) const {

@@ -20,6 +20,11 @@
 
 namespace reversi {
 
+// Whether an action still waits for the computer's answer: one taken back
+// while the computer was thinking over it does, and a redo of it asks again,
+// with the clock's fresh 30 seconds or without them (after a pass).
+enum class Unanswered : std::uint8_t { No, Clocked, Unclocked };
+
 class MoveHistory {
 public:
     // A new game: nothing recorded, nothing to take back or redo.
@@ -33,9 +38,10 @@ public:
     // ends with the side box as it leaves it; the moves played between are
     // taken back together.  Moves played outside an action (a match's)
     // are recorded but cannot be taken back.
-    // EndAction returns whether the action played anything, and so is kept.
+    // EndAction returns whether the action played anything, and so is kept;
+    // `unanswered` says whether it ends still waiting for the computer.
     void BeginAction(SideEntry side);
-    bool EndAction(SideEntry side);
+    bool EndAction(SideEntry side, Unanswered unanswered = Unanswered::No);
     bool InAction() const { return open_; }
 
     bool CanUndo() const { return done_ > 0 && !open_; }
@@ -43,9 +49,14 @@ public:
     // Takes the last action back on `position`; returns the side box it
     // began with.  Only when CanUndo().
     SideEntry Undo(Engine& position);
-    // Plays the action last taken back again; returns the side box it left.
-    // Only when CanRedo().
-    SideEntry Redo(Engine& position);
+    // Plays the action last taken back again; returns the side box it left
+    // and whether it waits for the computer's answer, in which case it is
+    // open again, for the answer to join it.  Only when CanRedo().
+    struct Redone {
+        SideEntry side;
+        Unanswered unanswered;
+    };
+    Redone Redo(Engine& position);
 
     // The moves that led to the position, oldest first.
     std::size_t Recorded() const { return recorded_; }
@@ -68,6 +79,7 @@ private:
         std::uint32_t firstPly;
         SideEntry before;
         SideEntry after;
+        Unanswered unanswered;
     };
     void DropRedo();
 

@@ -458,9 +458,9 @@ TEST(ComputerThinking, TheGameHoldsStillUntilTheAnswerComes) {
              return g.Click({9, 9});
          },
          Update::Status},
-        {"the computer's button", [](Game& g) { return g.AskComputer(); }, 0},
-        {"PASS", [](Game& g) { return g.Pass(); }, 0},
-        {"a paste", [](Game& g) { return g.Paste("6 Bb4 Wb3"); }, 0},
+        {"the computer's button", [](Game& g) { return g.AskComputer(); }, Update::Status},
+        {"PASS", [](Game& g) { return g.Pass(); }, Update::Status},
+        {"a paste", [](Game& g) { return g.Paste("6 Bb4 Wb3"); }, Update::Status},
         {"redo", [](Game& g) { return g.Redo(); }, 0},
         {"the side box names the same side", [](Game& g) { return g.ChooseSide(SideEntry::White); }, Update::Side},
         {"another depth", [](Game& g) { return g.ChooseDepth(3); }, Update::Depth},
@@ -523,8 +523,6 @@ TEST(ComputerThinking, WhatMakesTheAnswerPointlessWithdrawsTheQuestion) {
         {"a new game", clicked, [](Game& g) { g.NewGame(8); }, 0, "B", "title"},
         {"another side in the box: the click stays", clicked, [](Game& g) { g.ChooseSide(SideEntry::Black); }, 1, "B",
          "W to move 4:1 30s"},
-        {"stopped (the size box changed): the click stays", clicked, [](Game& g) { g.StopComputer(); }, 1, "W",
-         "W to move 4:1 30s"},
         {"the match server flips the side", clicked, [](Game& g) { g.ServerListening(); }, 1, "B", "server"},
         {"a match takes the board", clicked, [](Game& g) { g.SetInMatch(true); }, 1, "W", "W to move 4:1 30s"},
     };
@@ -545,6 +543,117 @@ TEST(ComputerThinking, WhatMakesTheAnswerPointlessWithdrawsTheQuestion) {
         EXPECT_EQ(game.PlayComputerMove(ComputerChoice(asked)).parts, 0u);
         EXPECT_EQ(Look(game), after);
     }
+}
+
+// An action taken back while the computer thought over its answer comes
+// back with its question: the redo asks again, and the answer joins the
+// action, so that one take-back lifts both.
+TEST(ComputerThinking, ARedoOfAnActionTakenBackWhileTheComputerThoughtAsksAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> act;
+        std::string asked;     // the caption while the redone action waits
+        std::string answered;  // the caption after the answer
+    };
+    const Case cases[] = {
+        {"a click",
+         [](Game& g) {
+             g.Click({0, 1});
+         },
+         "W to move 5:2 30s", "B to move 4:4 30s"},
+        {"black's PASS", [](Game& g) { g.Pass(); }, "W to move 3:3 30s", "B to move 2:5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game = NewGame();
+        Act(game, game.Click({1, 3}));
+        const Kept start = Look(game);
+        c.act(game);
+        ASSERT_TRUE(game.ComputerToMove());
+        const Question asked = *game.ComputerToMove();
+        game.TakeBack();
+        EXPECT_FALSE(game.ComputerToMove());
+        EXPECT_EQ(Look(game), start);
+
+        game.Redo();
+        ASSERT_TRUE(game.ComputerToMove()) << "the redo asks the computer again";
+        EXPECT_EQ(game.ComputerToMove()->side, asked.side);
+        EXPECT_EQ(Cells(game.ComputerToMove()->position), Cells(asked.position));
+        EXPECT_EQ(Shown(game.Caption()), c.asked);
+        EXPECT_FALSE(game.CanRedo());
+        EXPECT_TRUE(game.CanTakeBack());
+
+        // Taken back again while it thinks: the same, as often as it is done.
+        game.TakeBack();
+        EXPECT_EQ(Look(game), start);
+        game.Redo();
+        ASSERT_TRUE(game.ComputerToMove());
+
+        Answer(game);
+        EXPECT_FALSE(game.ComputerToMove());
+        EXPECT_EQ(Box(game.SideBox()), "B") << "the turn comes back to the player";
+        EXPECT_EQ(Shown(game.Caption()), c.answered);
+        const Kept answered = Look(game);
+        game.TakeBack();
+        EXPECT_EQ(Look(game), start) << "the action and its answer are taken back together";
+        game.Redo();
+        EXPECT_FALSE(game.ComputerToMove()) << "an answered action comes back with its answer";
+        EXPECT_EQ(Look(game).record, answered.record);
+        EXPECT_EQ(Look(game).box, answered.box);
+    }
+
+    // The computer's button had played nothing: taken back, nothing is left
+    // to redo.
+    Game game = NewGame();
+    Act(game, game.Click({1, 3}));
+    game.AskComputer();
+    game.TakeBack();
+    EXPECT_FALSE(game.CanRedo());
+    EXPECT_FALSE(game.ComputerToMove());
+}
+
+// The caption names the side the computer thinks for, while it thinks
+// where the player sees it: the click's already does; the computer's
+// button starts the move's 30 seconds; black's PASS hands the turn to
+// white without them, as the answer's caption will be.
+TEST(ComputerThinking, TheCaptionNamesTheSideTheComputerThinksFor) {
+    struct Case {
+        const char* what;
+        std::function<Game()> start;
+        std::function<Update(Game&)> act;
+        std::string thinking;
+        bool changed;
+    };
+    const auto played = [] {
+        Game g = NewGame();
+        Act(g, g.Click({1, 3}));
+        Tick(g, 40);
+        return g;
+    };
+    const Case cases[] = {
+        {"a click", [] { return NewGame(); },
+         [](Game& g) {
+             return g.Click({1, 3});
+         },
+         "W to move 4:1 30s", false},
+        {"the computer's button at the start", [] { return NewGame(); }, [](Game& g) { return g.AskComputer(); },
+         "B to move 2:2 30s", true},
+        {"the computer's button later", played, [](Game& g) { return g.AskComputer(); }, "B to move 3:3 30s", true},
+        {"PASS at the start", [] { return NewGame(); }, [](Game& g) { return g.Pass(); }, "W to move 2:2", true},
+        {"PASS later", played, [](Game& g) { return g.Pass(); }, "W to move 3:3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game = c.start();
+        c.act(game);
+        ASSERT_TRUE(game.ComputerToMove());
+        EXPECT_EQ(game.ComputerThinks().Has(Update::Caption), c.changed);
+        EXPECT_EQ(Shown(game.Caption()), c.thinking);
+        EXPECT_EQ(game.ComputerThinks().parts, 0u) << "said once";
+    }
+    Game idle = NewGame();
+    EXPECT_EQ(idle.ComputerThinks().parts, 0u) << "nobody asked";
+    EXPECT_EQ(Shown(idle.Caption()), "title");
 }
 
 // ---- the record and the status line ----

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -235,6 +237,25 @@ TEST_F(TakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
     EXPECT_FALSE(form->Button6->isEnabled());
     EXPECT_FALSE(form->Button7->isEnabled());
     EXPECT_EQ(form->Label6->text(), "");
+}
+
+// On boards over 11 squares the record names column l, which must not read
+// as the digit 1: in the record's font the two are drawn differently.
+TEST_F(TakeBack, TheRecordsFontTellsLFromOne) {
+    const auto drawn = [&](const QString& text) {
+        QImage image(40, 40, QImage::Format_Grayscale8);
+        image.fill(255);
+        QPainter painter(&image);
+        painter.setFont(form->Label6->font());
+        painter.drawText(10, 30, text);
+        return image;
+    };
+    const QImage l = drawn(QStringLiteral("l")), one = drawn(QStringLiteral("1"));
+    int differing = 0;
+    for (int y = 0; y < l.height(); ++y)
+        for (int x = 0; x < l.width(); ++x)
+            differing += std::abs(l.pixelColor(x, y).value() - one.pixelColor(x, y).value()) > 96;
+    EXPECT_GE(differing, 8) << "l and 1 differ in " << differing << " pixels";
 }
 
 TEST_F(TakeBack, KeysWorkWhereverTheFocusIs) {

@@ -150,6 +150,22 @@ TEST_F(Keyboard, TheCursorIsDrawnFromAnArrowKeyUntilAClickOrTheFocusLeaves) {
     EXPECT_EQ(Screen().pixelColor(400, 479), QColor(0, 0, 255));
 }
 
+// Where the window is not the active one (under X without a window
+// manager, say) the focus moves between its controls without focus events;
+// the cursor goes all the same, and a window over it leaves it.
+TEST_F(Keyboard, TheCursorGoesWithTheFocusWhileAnotherWindowIsActive) {
+    TabToTheBoard();
+    Press("r");
+    ASSERT_TRUE(form->Image1->CursorShown());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(form->Image1->CursorShown()) << "another window leaves the cursor";
+    form->Button8->setFocus();
+    EXPECT_FALSE(form->Image1->CursorShown()) << "the board's window gave its focus to a button";
+}
+
 TEST_F(Keyboard, AKeyHeldDownPlaysOnce) {
     TabToTheBoard();
     Press("ld");  // b4, where black may play

@@ -94,19 +94,32 @@ TEST_F(StrongWindow, WhileItThinksTheBoardWaitsAndTheWindowGoesOn) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("白下  黑子：4  白子：1  剩餘秒數：30"));
     const std::string thinking = Look();
 
-    // A press on the board only says so, wherever it lands; the computer's
-    // button, PASS and a paste wait.
+    // A press on the board only says so, wherever it lands, and so do the
+    // computer's button, PASS and a paste, each on its own; a size typed
+    // is not a new board yet.
     QGuiApplication::clipboard()->setText(QStringLiteral("8 Bd3"));
     const std::vector<std::function<void()>> presses = {
-        [&] { ClickSquare(4, 2); },    [&] { ClickSquare(0, 0); },    [&] { Click(form->Button2); },
-        [&] { Click(form->Button3); }, [&] { Click(form->Button9); }, [&] { Click(form->Button7); },
+        [&] { ClickSquare(4, 2); },
+        [&] { ClickSquare(0, 0); },
+        [&] { Click(form->Button2); },
+        [&] { Click(form->Button3); },
+        [&] { Click(form->Button9); },
+        [&] {
+            form->Image1->setFocus();
+            Key(Qt::Key_Return);
+        },
     };
     for (const auto& press : presses) {
+        form->Label5->clear();
         press();
         EXPECT_EQ(Look(), thinking);
         EXPECT_TRUE(form->Thinking());
+        EXPECT_EQ(form->Label5->text(), QStringLiteral("電腦思考中"));
     }
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("電腦思考中"));
+    Click(form->Button7);
+    Type(form->SpinEdit1, "6");
+    EXPECT_EQ(Look(), thinking);
+    EXPECT_TRUE(form->Thinking()) << "取消悔棋 is grey, and a size is not yet a new board";
     EXPECT_TRUE(form->messages.isEmpty()) << "no message box while it thinks";
     EXPECT_TRUE(form->Button6->isEnabled()) << "悔棋 stops it";
 
@@ -130,7 +143,6 @@ TEST_F(StrongWindow, WhatMakesItsAnswerPointlessStopsIt) {
         {"悔棋", [&] { Click(form->Button6); }, opening},
         {"Ctrl+Z", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, opening},
         {"a new board", [&] { Click(form->Button1); }, opening},
-        {"another size typed", [&] { Type(form->SpinEdit1, "10"); }, played},
         {"another side typed", [&] { Type(form->ComboBox1, QStringLiteral("黑")); }, played},
         {"the match server", [&] { form->Button4Click(); }, played},
     };
@@ -151,6 +163,82 @@ TEST_F(StrongWindow, WhatMakesItsAnswerPointlessStopsIt) {
         EXPECT_NE(form->Label5->text(), QStringLiteral("電腦思考中"));
         EXPECT_TRUE(form->messages.isEmpty());
     }
+}
+
+// Taking back while it thinks, then redoing, puts back the move and asks
+// again: the computer answers and the turn comes back to the player, with
+// the buttons and with the keys, after a click and after PASS.
+TEST_F(StrongWindow, ARedoOfAnInterruptedAnswerIsAnsweredAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> act, undo, redo;
+        const char* asked;  // the caption while it thinks again
+    };
+    const auto buttons = [&] { Click(form->Button6); };
+    const auto keys = [&] { Key(Qt::Key_Z, Qt::ControlModifier); };
+    const Case cases[] = {
+        {"a click, 悔棋 and 取消悔棋", [&] { ClickSquare(4, 2); }, buttons, [&] { Click(form->Button7); },
+         "白下  黑子：4  白子：1  剩餘秒數：30"},
+        {"a click, Ctrl+Z and Ctrl+Y", [&] { ClickSquare(4, 2); }, keys, [&] { Key(Qt::Key_Y, Qt::ControlModifier); },
+         "白下  黑子：4  白子：1  剩餘秒數：30"},
+        {"PASS, 悔棋 and 取消悔棋", [&] { Click(form->Button3); }, buttons, [&] { Click(form->Button7); },
+         "白下  黑子：2  白子：2"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        NewBoard(8);
+        TickStrong(300ms);
+        c.act();
+        ASSERT_TRUE(form->Thinking());
+        const std::string record = form->Label6->text().toStdString();
+        c.undo();
+        EXPECT_FALSE(form->Thinking());
+        EXPECT_EQ(form->Label6->text(), QString());
+        c.redo();
+        EXPECT_TRUE(form->Thinking()) << "the redo asks again";
+        EXPECT_EQ(form->Label6->text().toStdString(), record);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.asked));
+        ASSERT_TRUE(SpinUntil([&] { return Answered(); }));
+        EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("黑")) << "the player keeps black";
+        EXPECT_EQ(form->Game().History().Recorded(), 2u);
+        EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("黑下")));
+    }
+}
+
+// A size typed while it thinks is not a new board yet: the answer comes on
+// the board being played, and 產生空白盤面 then makes the new one.
+TEST_F(StrongWindow, ASizeTypedWhileItThinksLeavesItsAnswerComing) {
+    NewBoard(8);
+    TickStrong(300ms);
+    ClickSquare(4, 2);
+    ASSERT_TRUE(form->Thinking());
+    Type(form->SpinEdit1, "6");
+    EXPECT_TRUE(form->Thinking());
+    ASSERT_TRUE(SpinUntil([&] { return Answered(); }));
+    EXPECT_EQ(form->Engine().BoardSize(), 8);
+    EXPECT_EQ(form->Game().History().Recorded(), 2u);
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("黑下")));
+    Click(form->Button1);
+    EXPECT_EQ(form->Engine().BoardSize(), 6);
+}
+
+// While it answers a PASS the caption names white, without the seconds
+// that a pass leaves alone, from the start of a game as later.
+TEST_F(StrongWindow, WhileItAnswersAPassTheCaptionNamesWhite) {
+    NewBoard(8);
+    TickStrong(Forever);
+    Click(form->Button3);
+    ASSERT_TRUE(form->Thinking());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("白下  黑子：2  白子：2"));
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("白"));
+
+    // Unticking 高手 lets the game's own player answer at once.
+    Click(form->CheckBox3);
+    EXPECT_FALSE(form->Thinking());
+    EXPECT_TRUE(Answered());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("黑下  黑子：1  白子：4"));
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("黑"));
 }
 
 TEST_F(StrongWindow, AnswersAClickWithItsBestMoveNearTheEnd) {

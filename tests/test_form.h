@@ -39,7 +39,7 @@ public:
     const reversi::Engine& Engine() const { return game_.Position(); }
     reversi::Side SideToMove() const { return game_.SideToMove(); }
     // Whether the strong player is at work on a move of ours.
-    bool Thinking() const { return computer_.Busy(); }
+    bool Thinking() const { return computer_.Thinking(); }
     // Puts a position on the board, as a test sets one up, and shows it.
     void SetUpPosition(const reversi::Engine& position) {
         GameAccess::SetPosition(game_, position);

@@ -85,7 +85,7 @@ TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
         {"Button7", {537, 285, 62, 30}, "取消悔棋", "細明體", 13},
         {"Button8", {470, 320, 62, 30}, "複製棋譜", "細明體", 13},
         {"Button9", {537, 320, 62, 30}, "貼上棋譜", "細明體", 13},
-        {"Label6", {8, 492, 420, 52}, "", "細明體", 13},
+        {"Label6", {8, 492, 420, 52}, "", "DejaVu Sans Mono", 13},
         // The strong player, beside 電腦應手.
         {"CheckBox3", {630, 210, 80, 17}, "高手", "MS Sans Serif", 0},
     };

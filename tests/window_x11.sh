@@ -96,6 +96,11 @@ check "no cursor before an arrow key" board_is "$opening"
 xdotool key Left Down Return
 check "keys play b4 and the computer answers" caption_matches "$window" '^黑下  黑子：3  白子：3  剩餘秒數：'
 check "the cursor is drawn on the answer, b3" pixel_is $((1 * 70 + 1)) $((2 * 80 + 1)) "230 0 0"
+# Tab leaves the board, though no window manager makes the window active:
+# the cursor goes with the focus, and Shift+Tab comes back to the board.
+xdotool key Tab
+check "Tab away from the board hides the cursor" pixel_is $((1 * 70 + 1)) $((2 * 80 + 1)) "255 255 0"
+xdotool key shift+Tab
 xdotool key Up space
 check "keys play b2 and the computer answers" stones_are 8
 xdotool key ctrl+z ctrl+z

@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 #include "ui/Canvas.h"
-#include "ui/FocusChange.h"
 
 namespace {
 const QColor Yellow(255, 255, 0);
@@ -149,9 +149,18 @@ void BoardPicture::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void BoardPicture::focusOutEvent(QFocusEvent* event) {
-    // Only a move of the focus to another control ends keyboard use: the
-    // message box over the window, another window or a menu leave it.
-    if (MovedToAnotherControl(*event)) ShowCursor(false);
-    QWidget::focusOutEvent(event);
+void BoardPicture::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window's own account of its focus, rather than focus events:
+    // where the window is not the active one (under X without a window
+    // manager, say) the focus moves between its controls without any.  A
+    // message box or a menu is a window of its own and leaves it alone.
+    QWindow* handle = window()->windowHandle();
+    if (!handle || handle == window_) return;
+    window_ = handle;
+    connect(handle, &QWindow::focusObjectChanged, this, &BoardPicture::FocusMoved);
+}
+
+void BoardPicture::FocusMoved(QObject* object) {
+    if (object != this) ShowCursor(false);
 }

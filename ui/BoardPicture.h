@@ -6,16 +6,19 @@
 // that the arrow keys move and that Return, Enter or Space plays.  The
 // cursor is drawn over the image, never into it, and only once an arrow key
 // has been pressed: a press of the mouse or the focus moving to another
-// control hides it again, so a player who uses the mouse sees the picture
-// alone.  A click does not take the focus by itself; the window gives it
+// control of the window hides it again, so a player who uses the mouse sees
+// the picture alone.  A click does not take the focus by itself; the window gives it
 // (see TForm1::Image1MouseDown).
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "engine/board.h"
+
+class QWindow;
 
 class BoardPicture : public QWidget {
     Q_OBJECT
@@ -66,10 +69,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ShowCursor(bool shown);
+    // The window's focus moved to `object`.
+    void FocusMoved(QObject* object);
 
     QImage image_;
     int size_ = 0;
@@ -79,4 +84,6 @@ private:
     int gridHeight_ = 0;
     reversi::Square cursor_{0, 0};
     bool cursorShown_ = false;
+    // The window whose focus the cursor follows.
+    QPointer<QWindow> window_;
 };

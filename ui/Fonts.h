@@ -10,6 +10,10 @@
 
 inline const QString MingFamily = QStringLiteral("細明體");
 inline const QString SansFamily = QStringLiteral("MS Sans Serif");
+// The game's record is Latin letters and digits alone, where the Ming face
+// draws a lower-case l and the digit 1 alike (column l of a large board):
+// a face that tells them apart (fonts-dejavu-core).
+inline const QString RecordFamily = QStringLiteral("DejaVu Sans Mono");
 
 // Installs the substitutes for both families; safe to call more than once.
 void InstallFontSubstitutes();

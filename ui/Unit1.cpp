@@ -30,13 +30,6 @@ constexpr int RecordLines = 2;
 // The strong player's memory of positions for the computer's moves.
 constexpr std::size_t ThinkingTableMegabytes = 64;
 
-// Whether two questions are about one position and one side; the strong
-// player reads no depth.
-bool SamePosition(const reversi::Question& a, const reversi::Question& b) {
-    return a.side == b.side && a.position.BoardSize() == b.position.BoardSize() &&
-           a.position.Cells() == b.position.Cells();
-}
-
 // A label whose text changes, named for a screen reader by what it is and
 // what it now says.
 void SetLabelText(QLabel* label, const QString& title, const QString& text) {
@@ -52,9 +45,10 @@ TForm1::TForm1(QWidget* parent)
           game_, [this](const Update& update) { Show(update); },
           [this](const reversi::net::MatchStatus& status) { ShowStatus(messages::Text(status)); },
           [this](const reversi::Question& question, GameTable::Chosen chosen) {
-              ChooseMove(question, std::move(chosen));
+              computer_.ChooseMatchMove(question, std::move(chosen));
           }),
-      computer_(ThinkingTableMegabytes) {
+      computer_(
+          game_, [this](const Update& update) { Display(update); }, [this] { FollowTrace(); }, ThinkingTableMegabytes) {
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(captions::Title);
@@ -72,7 +66,7 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::Place() {
     const QFont ming13 = PixelFont(MingFamily, 13), ming15 = PixelFont(MingFamily, 15);
-    const QFont sans13 = PixelFont(SansFamily, 13);
+    const QFont sans13 = PixelFont(SansFamily, 13), record13 = PixelFont(RecordFamily, 13);
     // Every control with its name, its place and its font (none: the
     // window's).  Below the match buttons sits the status line, under the
     // board the record; taking back, the record's buttons and two players
@@ -104,7 +98,7 @@ void TForm1::Place() {
         {Button7 = new QPushButton(QStringLiteral("取消悔棋"), this), "Button7", {537, 285, 62, 30}, &ming13},
         {Button8 = new QPushButton(QStringLiteral("複製棋譜"), this), "Button8", {470, 320, 62, 30}, &ming13},
         {Button9 = new QPushButton(QStringLiteral("貼上棋譜"), this), "Button9", {537, 320, 62, 30}, &ming13},
-        {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &ming13},
+        {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &record13},
         {CheckBox3 = new QCheckBox(QStringLiteral("高手"), this), "CheckBox3", {630, 210, 80, 17}},
     };
     for (const auto& [control, name, at, font] : layout) {
@@ -178,10 +172,10 @@ void TForm1::Connect() {
     connect(SpinEdit2, &QLineEdit::textChanged, this, [this] { Show(game_.ChooseDepth(SpinEdit2->Value())); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Show(game_.ChooseComputerAnswers(on)); });
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
-    connect(CheckBox3, &QCheckBox::toggled, this, &TForm1::FollowTrace);
-    // A board of another size is coming: the computer's move on this one is
-    // no longer wanted.
-    connect(SpinEdit1, &QLineEdit::textChanged, this, [this] { Show(game_.StopComputer()); });
+    connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
+        computer_.SetStrong(on);
+        FollowTrace();
+    });
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
@@ -197,46 +191,7 @@ void TForm1::FormCreate() {
 
 // ---- showing the game ----
 
-void TForm1::Act(const Update& update) {
-    Show(update);
-    AnswerComputer();
-}
-
-void TForm1::AnswerComputer() {
-    const std::optional<reversi::Question> question = game_.ComputerToMove();
-    if (!question || asked_) return;
-    asked_ = question;
-    ChooseMove(*question, [this](std::optional<reversi::Square> choice) {
-        asked_.reset();
-        Show(game_.PlayComputerMove(choice));
-    });
-}
-
-// The game's own player answers at once, on the window's thread.  The
-// strong player thinks on its own while the window goes on, and its answer
-// is taken only if the game still stands where it was asked.
-void TForm1::ChooseMove(const reversi::Question& question, GameTable::Chosen chosen) {
-    if (!CheckBox3->isChecked()) return chosen(reversi::ComputerChoice(question));
-    computer_.Think(question.position, question.side, thinkingTime_,
-                    [this, question, chosen = std::move(chosen)](std::optional<reversi::Square> move) {
-                        if (SamePosition(game_.Ask(), question)) chosen(move);
-                        FollowTrace();
-                    });
-    // The hints wait while the computer thinks.
-    FollowTrace();
-}
-
-// Taking back, a new game, another side or a match withdraw the game's
-// question; the thinking over it stops with it.
-void TForm1::FollowComputer() {
-    if (!asked_) return;
-    const std::optional<reversi::Question> question = game_.ComputerToMove();
-    if (question && SamePosition(*question, *asked_)) return;
-    asked_.reset();
-    computer_.Cancel();
-}
-
-void TForm1::Show(const Update& update) {
+void TForm1::Display(const Update& update) {
     const reversi::Engine& position = game_.Position();
     if (update.Has(Update::Size)) SpinEdit1->SetValue(position.BoardSize());
     if (update.Has(Update::Grid)) Image1->DrawGrid(position.BoardSize());
@@ -253,7 +208,6 @@ void TForm1::Show(const Update& update) {
     if (update.Has(Update::Status)) ShowStatus(game_.Notice() ? messages::Text(*game_.Notice()) : QString());
     // Enabling a running clock must not shift its ticks.
     if (game_.Clock().Started() && !Timer1->isActive()) Timer1->start();
-    FollowComputer();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side | Update::Depth)) FollowTrace();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side)) SpeakBoard();
     if (update.message) ShowMessage(messages::Text(*update.message));
@@ -275,9 +229,9 @@ void TForm1::ShowRecord() {
 // computer thinks or is about to.
 void TForm1::FollowTrace() {
     using Source = TraceOverlay::Source;
-    const Source source = !CheckBox3->isChecked()                      ? Source::OwnPlayer
-                          : computer_.Busy() || game_.ComputerToMove() ? Source::StrongLater
-                                                                       : Source::Strong;
+    const Source source = !CheckBox3->isChecked()                          ? Source::OwnPlayer
+                          : computer_.Thinking() || game_.ComputerToMove() ? Source::StrongLater
+                                                                           : Source::Strong;
     Trace->Follow(game_.Position(), game_.SideToMove(), game_.Depth(), game_.LastPlayed(), source);
 }
 
@@ -318,15 +272,15 @@ void TForm1::Button1Click() {
 void TForm1::Image1MouseDown(Qt::MouseButton, int x, int y) {
     const auto* box = qobject_cast<const SpinEdit*>(focusWidget());
     if (!box || box->Settled()) Image1->setFocus(Qt::MouseFocusReason);
-    Act(game_.Click(Image1->SquareAt(x, y)));
+    Show(game_.Click(Image1->SquareAt(x, y)));
 }
 
 // Return, Enter or Space plays the cursor's square as a click on it does.
-void TForm1::Image1KeyDown(reversi::Square square) { Act(game_.Click(square)); }
+void TForm1::Image1KeyDown(reversi::Square square) { Show(game_.Click(square)); }
 
-void TForm1::Button2Click() { Act(game_.AskComputer()); }
+void TForm1::Button2Click() { Show(game_.AskComputer()); }
 
-void TForm1::Button3Click() { Act(game_.Pass()); }
+void TForm1::Button3Click() { Show(game_.Pass()); }
 
 void TForm1::Button6Click() { Show(game_.TakeBack()); }
 
@@ -338,7 +292,6 @@ void TForm1::Button8Click() {
 }
 
 void TForm1::Button9Click() {
-    if (game_.InMatch()) return;
     const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
     Show(game_.Paste(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
 }
@@ -417,6 +370,9 @@ reversi::net::Match* TForm1::StartMatch() {
     match->SetMoveDelay(moveDelayMs_);
     match->SetPatience(patienceMs_);
     match->SetConnectLimit(connectLimitMs_);
+    // Our moves come well within the peer's patience, which we take to be
+    // our own.
+    computer_.SetMatchLimit(std::chrono::milliseconds(patienceMs_ / 3));
     connect(match, &reversi::net::Match::Finished, this, &TForm1::MatchFinished);
     LockGameControls(true);
     return match;
@@ -428,7 +384,7 @@ void TForm1::MatchFinished() {
     if (match == ServerMatch) ServerMatch = nullptr;
     if (match) match->deleteLater();
     // Our move in a match that has ended is no longer wanted.
-    computer_.Cancel();
+    computer_.StopMatchMove();
     LockGameControls(MatchOn());
     FollowTrace();
 }

@@ -1,10 +1,9 @@
 // The game window: the board picture, the controls beside it and the
 // captions.  It holds no rule of the game: the game model (game/game.h)
 // does.  Each handler reads its controls, calls the model and shows what
-// the model then holds; the computer's move is worked out between the two
-// halves of an action that asks for it: by the game's own player at once, or
-// with 高手 ticked by the strong player on a thread of its own, while the
-// window goes on.
+// the model then holds; whatever it shows, the computer's turn
+// (ui/ComputerTurn.h) follows, answering when the game waits for the
+// computer's move.
 #pragma once
 
 #include <QPointer>
@@ -19,7 +18,7 @@
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "net/GameTable.h"
-#include "ui/StrongThinker.h"
+#include "ui/ComputerTurn.h"
 
 class BoardPicture;
 class QCheckBox;
@@ -68,8 +67,8 @@ public:
     QCheckBox* CheckBox3;  // the strong player moves for the computer
 
     // How long the strong player thinks over a move.
-    static constexpr std::chrono::milliseconds DefaultThinkingTime{1000};
-    void SetThinkingTime(std::chrono::milliseconds time) { thinkingTime_ = time; }
+    static constexpr std::chrono::milliseconds DefaultThinkingTime = ComputerTurn::DefaultThinkingTime;
+    void SetThinkingTime(std::chrono::milliseconds time) { computer_.SetThinkingTime(time); }
 
 public slots:
     void Button1Click();
@@ -108,17 +107,10 @@ private:
     void Place();
     void NameControls();
     void Connect();
-    // Shows what an action changed, then lets the computer answer if the
-    // action asks for its move.
-    void Act(const reversi::Update& update);
-    // Lets the computer answer what the game asks of it, if it is not
-    // already thinking over it.
-    void AnswerComputer();
-    // The move for `question`, by the player 高手 chooses, to `chosen`.
-    void ChooseMove(const reversi::Question& question, GameTable::Chosen chosen);
-    // Stops the thinking once the game no longer asks for it.
-    void FollowComputer();
-    void Show(const reversi::Update& update);
+    // Shows what an action changed, and the computer's turn follows.
+    void Show(const reversi::Update& update) { computer_.Show(update); }
+    // Shows what an action changed, and nothing more.
+    void Display(const reversi::Update& update);
     void ShowRecord();
     void FollowTrace();
     void ShowStatus(const QString& text);
@@ -150,12 +142,9 @@ private:
 
     reversi::Game game_;
     GameTable table_;
-    // The strong player at work on our moves, and the game's question it
-    // thinks over (none in a match).  After the game, so that it is stopped
-    // and joined before the game goes.
-    StrongThinker computer_;
-    std::optional<reversi::Question> asked_;
-    std::chrono::milliseconds thinkingTime_ = DefaultThinkingTime;
+    // The computer's moves, at home and in a match.  After the game, so that
+    // its thinking is stopped and joined before the game goes.
+    ComputerTurn computer_;
     reversi::net::ServerSocket* ServerSocket1;
     QPointer<reversi::net::Match> ClientSocket1;
     QPointer<reversi::net::Match> ServerMatch;

@@ -1,0 +1,104 @@
+// The computer's turn: everything between the game asking for the
+// computer's move and that move being played, for the game at home and for
+// our side of a match.
+//
+// One rule holds it together.  Every change of the game is shown through
+// Show(), which then follows the game: whenever the game waits for the
+// computer's move (Game::ComputerToMove) and nothing is thinking over that
+// very position, it asks; an answer is played only on the position it was
+// asked about; and when the game no longer waits, or waits on another
+// position, the thinking stops.  So whatever the player does (a click, a
+// key, PASS, the computer's button, a paste, taking back, redoing, a new
+// game, the side box, the depth, 高手 ticked or unticked) leaves the
+// computer either thinking over the position on the board or with nothing
+// to answer.
+//
+// The game's own player answers at once, on this thread.  With 高手 the
+// strong player thinks on a thread of its own while the window goes on,
+// and the caption names the side it thinks for.  An answer the game cannot
+// play (a square it may not play, or a pass with a move at hand) is
+// replaced by the game's own player's, so that the game never waits for an
+// answer that will not come.
+//
+// No widget here: the window hands over what it shows, and tests drive a
+// game and a turn alone.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "game/game.h"
+#include "ui/StrongThinker.h"
+
+namespace reversi::testing {
+struct TurnAccess;
+}
+
+class ComputerTurn {
+public:
+    // Shows an update of the game; whatever it shows, the turn follows.
+    using Display = std::function<void(const reversi::Update&)>;
+    // Told whenever the strong player starts or stops thinking.
+    using ThinkingChanged = std::function<void()>;
+    // Hands over a move for a match.
+    using Chosen = std::function<void(std::optional<reversi::Square> move)>;
+
+    static constexpr std::chrono::milliseconds DefaultThinkingTime{1000};
+    // A match's peer gives up on a move after a while (30 seconds between
+    // two copies of this game): our move comes well within that, however
+    // long the strong player may otherwise think.
+    static constexpr std::chrono::milliseconds MatchThinkingLimit{10000};
+
+    // `tableMegabytes`: the strong player's memory of positions.
+    ComputerTurn(reversi::Game& game, Display display, ThinkingChanged thinkingChanged, std::size_t tableMegabytes);
+
+    // Shows what an action changed, then follows the game.
+    void Show(const reversi::Update& update);
+    // Asks, keeps thinking or stops, by the rule above.
+    void Follow();
+
+    // Whether 高手 plays for the computer; a question thought over by the
+    // other player is asked again.
+    void SetStrong(bool strong);
+    bool Strong() const { return strong_; }
+    void SetThinkingTime(std::chrono::milliseconds time) { thinkingTime_ = time; }
+    std::chrono::milliseconds ThinkingTime() const { return thinkingTime_; }
+    // Whether the strong player is at work on a move.
+    bool Thinking() const { return thinker_.Busy(); }
+
+    // Our move in a match, for the game's side to move: the game's own
+    // player at once, or 高手 within the match's limit (`limit` or
+    // MatchThinkingLimit, whichever is shorter).  Dropped if the game no
+    // longer stands where it was asked.
+    void ChooseMatchMove(const reversi::Question& question, Chosen chosen);
+    void SetMatchLimit(std::chrono::milliseconds limit) { matchLimit_ = limit; }
+    // The match is over: its move is no longer wanted.
+    void StopMatchMove();
+
+private:
+    friend struct reversi::testing::TurnAccess;
+
+    void Ask(const reversi::Question& question);
+    void Answer(const reversi::Question& question, std::optional<reversi::Square> move);
+    // Stops whatever the strong player was asked.
+    void Drop();
+    void Think(const reversi::Question& question, std::chrono::milliseconds budget, Chosen chosen);
+
+    reversi::Game& game_;
+    Display display_;
+    ThinkingChanged thinkingChanged_;
+    bool strong_ = false;
+    std::chrono::milliseconds thinkingTime_ = DefaultThinkingTime;
+    std::chrono::milliseconds matchLimit_ = MatchThinkingLimit;
+    // The game's question being thought over, and by which player.
+    std::optional<reversi::Question> asked_;
+    bool askedStrong_ = false;
+    // A match move being thought over.
+    bool matchAsked_ = false;
+    // How many Show() calls are under way, one inside another.
+    int showing_ = 0;
+    // Last, so that it is stopped and joined before the rest goes.
+    StrongThinker thinker_;
+};
