@@ -108,7 +108,7 @@ private:
         int deferredCount = 0;
         for (int k = 0; k < count + deferredCount; ++k) {
             const bool later = k >= count;
-            const Child<B>& c = children[later ? deferred[k - count] : k];
+            Child<B>& c = children[later ? deferred[k - count] : k];
             Word childKey = 0;
             if (share && k > 0 && !later) {
                 childKey = B::Hash(c.position) ^ ExactSalt;

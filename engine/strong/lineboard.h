@@ -79,18 +79,23 @@ struct LineBoard {
         return strong::Count(f[0]) + strong::Count(f[1]) + strong::Count(f[2]) + strong::Count(f[3]);
     }
     static bool Any(const Flipped& f) { return (f[0] | f[1] | f[2] | f[3]) != 0; }
+    // The position after the move, the other side to move: its stones are
+    // the occupied squares that were not the mover's, less those turned.
+    // Written word by word in one pass, with the bits that change gathered
+    // first.
     static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
-        next = p;
+        std::array<Word, L::Words> turned{};
         const auto& where = L::Where[square];
         // A turned stone changes sides on each of its four lines.
         for (int f = 0; f < 4; ++f)
             for (Word bits = flips[f]; bits != 0; bits &= bits - 1)
                 for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
-                    next.mine[spot.word] ^= Word{1} << spot.bit;
-        next.Put(square, true);
-        // The other side to move: its stones are the occupied squares that
-        // are not the mover's.
-        for (int w = 0; w < L::Words; ++w) next.mine[w] ^= next.occupied[w];
+                    turned[spot.word] ^= Word{1} << spot.bit;
+        for (int w = 0; w < L::Words; ++w) {
+            next.occupied[w] = p.occupied[w];
+            next.mine[w] = p.occupied[w] ^ p.mine[w] ^ turned[w];
+        }
+        for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
     }
     static Position Play(const Position& p, int square, const Flipped& flips) {
         Position next;

@@ -39,13 +39,13 @@ public:
     // enough, the others by a shallow search of their own, else by the
     // replies they leave.
     void Ordered(const Position& p, const Set& moves, int first, int depth, Children<B>& out) {
-        OrderedChildren<B>(p, moves, first, out);
+        OrderedChildren<B>(p, moves, first, out, depth > 1);
         if (depth >= 3) {
             const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
             for (int i = 0; i < out.Count(); ++i) {
                 Child<B>& c = out[i];
                 c.order =
-                    c.square == first ? FirstOrder : Node(c.position, c.replies, -Infinity, Infinity, shallow, false);
+                    c.square == first ? FirstOrder : Node(c.position, c.Replies(), -Infinity, Infinity, shallow, false);
             }
             out.Sort();
         }
@@ -74,9 +74,9 @@ private:
         Children<B> children;
         Ordered(p, moves, node.First(), depth, children);
         for (int i = 0; i < children.Count(); ++i) {
-            const Child<B>& c = children[i];
+            Child<B>& c = children[i];
             const int score = node.Search(
-                i == 0, [&](int a, int b) { return -Node(c.position, c.replies, -b, -a, depth - 1, false); });
+                i == 0, [&](int a, int b) { return -Node(c.position, c.Replies(), -b, -a, depth - 1, false); });
             if (aborted_) return 0;
             if (node.Learn(score, c.square)) break;
         }

@@ -22,7 +22,17 @@ struct Child {
     int square;
     int order;                      // lower first
     typename B::Position position;  // the opponent to move
-    typename B::Set replies;        // the opponent's moves there
+    typename B::Set replies;        // the opponent's moves there, when known
+    bool repliesKnown;
+
+    // The opponent's moves, found now if they were not before.
+    const typename B::Set& Replies() {
+        if (!repliesKnown) {
+            replies = B::Moves(position);
+            repliesKnown = true;
+        }
+        return replies;
+    }
 };
 
 // A node's children, in the order to try them.  The room is left
@@ -70,18 +80,24 @@ inline constexpr int CornerWeight = 64;
 inline constexpr int FirstOrder = -(1 << 20);
 
 // The children of `position` for `moves`, in the order to try them;
-// `first` is the table's move (or -1).
+// `first` is the table's move (or -1).  Without `countReplies` the replies
+// are left out of the order, and found only for the children searched:
+// next to the leaves, where a cut-off often comes at the first child, the
+// replies of the others would be found for nothing.
 template <class B, class Set = typename B::Set>
-void OrderedChildren(const typename B::Position& position, const Set& moves, int first, Children<B>& out) {
+void OrderedChildren(const typename B::Position& position, const Set& moves, int first, Children<B>& out,
+                     bool countReplies = true) {
     B::ForEach(moves, [&](int square) {
         Child<B>& c = out.Add();
         c.square = square;
         B::Play(position, square, B::Flips(position, square), c.position);
-        c.replies = B::Moves(c.position);
-        c.order = square == first
-                      ? FirstOrder
-                      : (B::CountOf(c.replies) + B::CornersIn(c.replies)) * ReplyWeight +
-                            B::Frontier(c.position) * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
+        c.repliesKnown = countReplies;
+        int order = B::Frontier(c.position) * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
+        if (countReplies) {
+            c.replies = B::Moves(c.position);
+            order += (B::CountOf(c.replies) + B::CornersIn(c.replies)) * ReplyWeight;
+        }
+        c.order = square == first ? FirstOrder : order;
     });
     out.Sort();
 }
