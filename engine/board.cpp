@@ -14,8 +14,6 @@ using detail::Lines;
 using detail::Me;
 using detail::Them;
 using detail::Turned;
-using detail::WithSize;
-using detail::Word;
 
 void Engine::NewGame(int size) {
     if (size < MinBoardSize || size > MaxBoardSize)

@@ -14,7 +14,6 @@ namespace reversi {
 using detail::IsSide;
 using detail::Lines;
 using detail::Me;
-using detail::WithSize;
 
 namespace {
 

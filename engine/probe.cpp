@@ -8,7 +8,6 @@
 namespace reversi::probe {
 
 using detail::Lines;
-using detail::WithSize;
 
 // Wide arithmetic, then the int's wrap-around, so that no v is undefined.
 int PositionValue(const Engine& engine, int v, int x, int y) {

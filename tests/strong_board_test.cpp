@@ -64,8 +64,9 @@ void ExpectTheRules(std::mt19937_64& dice) {
                     B::ForEach(moves, [&](int m) { found = found || m == s; });
                     ASSERT_EQ(found, e.IsLegalMove(side, x, y)) << Stone(side) << " at " << x << "," << y;
                     if (found) legal.push_back({x, y});
-                    if (e.Cell(x, y) == Empty)
+                    if (e.Cell(x, y) == Empty) {
                         ASSERT_EQ(B::Count(B::Flips(p, s)), e.CountFlips(side, x, y)) << x << "," << y;
+                    }
                 }
             ASSERT_EQ(B::CountOf(moves), static_cast<int>(legal.size()));
             EXPECT_EQ(B::AnyOf(moves), !legal.empty());

@@ -10,6 +10,7 @@
 #include "engine/strong/table.h"
 
 using namespace reversi::strong;
+using reversi::Word;
 
 namespace {
 

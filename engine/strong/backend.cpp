@@ -22,16 +22,6 @@ inline namespace REVERSI_STRONG_ISA {
 
 namespace {
 
-// Calls f with the board's side as a compile-time constant.
-template <int N = MinBoardSize, class F>
-auto WithSize(int n, F&& f) -> decltype(f(std::integral_constant<int, MinBoardSize>{})) {
-    if (n == N) return f(std::integral_constant<int, N>{});
-    if constexpr (N < REVERSI_STRONG_LARGEST)
-        return WithSize<N + 1>(n, f);
-    else
-        throw std::logic_error("no game of a size this build plays has been set up");
-}
-
 // The position of `side` to move, on the board the search plays for its
 // size.
 template <int N>
@@ -79,7 +69,7 @@ public:
     StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::time_point::max(), cancel);
-        return WithSize(position.BoardSize(), [&](auto n) {
+        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             return Answer<n>(Player<BoardFor<n>>(table).Solve(Read<n>(position, side), limit));
         });
     }
@@ -88,7 +78,7 @@ public:
                        const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return WithSize(position.BoardSize(), [&](auto n) {
+        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit));
         });
     }
@@ -97,7 +87,7 @@ public:
                                         const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return WithSize(position.BoardSize(), [&](auto n) {
+        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             using B = BoardFor<n>;
             std::vector<StrongRating> rated;
             for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit).moves)
