@@ -1,5 +1,5 @@
 // The vocabulary both of the engine's board representations share, the
-// engine's lines (position.h) and the strong player's words of bits
+// engine's lines (rules/lines.h) and the strong player's words of bits
 // (strong/bitboard.h): a word of bits, a board's side as a compile-time
 // constant, and one numbering of the squares.
 //

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "../strong.h"
+#include "strong_player.h"
 #include "isa.h"
 
 namespace reversi::strong {

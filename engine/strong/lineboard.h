@@ -1,4 +1,4 @@
-// The strong player's board as the engine's lines (engine/position.h): the
+// The strong player's board as the engine's lines (engine/rules/lines.h): the
 // board the search plays on above 8 by 8, where a set of squares takes
 // several words and every shift of it a carry from word to word.  A line
 // finds its moves with two additions, and a move turns stones on four
@@ -13,8 +13,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "../movegen.h"
-#include "../position.h"
+#include "../rules/movegen.h"
+#include "../rules/lines.h"
 #include "bitboard.h"
 #include "table.h"
 

@@ -1,4 +1,4 @@
-#include "board.h"
+#include "../board.h"
 
 #include <algorithm>
 #include <atomic>

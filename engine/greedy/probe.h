@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi::probe {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi {
 

@@ -1,11 +1,11 @@
-#include "board.h"
+#include "../board.h"
 
 #include <bit>
 #include <stdexcept>
 #include <string>
 
 #include "movegen.h"
-#include "position.h"
+#include "lines.h"
 
 namespace reversi {
 

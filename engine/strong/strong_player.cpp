@@ -1,11 +1,11 @@
-#include "strong.h"
+#include "strong_player.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
 
-#include "strong/backend.h"
-#include "strong/cpu.h"
+#include "backend.h"
+#include "cpu.h"
 
 namespace reversi {
 

@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "board.h"
-#include "geometry.h"
+#include "../board.h"
+#include "../geometry.h"
 
 namespace reversi::detail {
 

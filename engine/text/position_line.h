@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi {
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi {
 
