@@ -5,6 +5,7 @@
 //   selfplay --perft DEPTH [SIZE] leaf positions DEPTH plies from the opening
 //   selfplay --solve              the best move and exact score of each line
 //   selfplay --play MS            the strong player's move within MS ms
+//   selfplay --rate MS            the strong player's score of every legal square
 //
 // --solve and --play read one position a line (engine/position_line.h) and
 // answer each as soon as it is done:
@@ -16,6 +17,15 @@
 // for --solve; for --play exact when the position was solved, else the
 // search's estimate, rounded), then for --play "exact" or the depth reached,
 // and the nodes searched and the time taken.
+//
+// --rate reads positions the same way and answers each with a line for each
+// square the side to move may play, as the window's hints show them after
+// MS milliseconds, then an empty line:
+//
+//   c4 -2 exact
+//
+// the square, the final disc difference for the side to move if it plays
+// there (rounded), and whether that is exact or the search's estimate.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -25,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/perft.h"
@@ -40,6 +51,7 @@ int Usage() {
         "       selfplay --perft DEPTH [SIZE]\n"
         "       selfplay --solve < positions\n"
         "       selfplay --play MS < positions\n"
+        "       selfplay --rate MS < positions\n"
         "SIZE is a whole number from 4 to 20 (8 when left out for --perft);\n"
         "DEPTH is a whole number; MS a whole number of milliseconds from 1.\n"
         "A position is a line: the squares row by row from a1 (X or B black,\n"
@@ -85,10 +97,16 @@ std::string MoveName(const reversi::StrongAnswer& answer) {
     return "-";
 }
 
-// Answers every position on standard input with `ask`; exit status 2 when
+// A score as the lines show it: rounded, with its sign ("+4", "-2", "+0").
+std::string Signed(double score) {
+    const long rounded = std::lround(score);
+    return (rounded < 0 ? "-" : "+") + std::to_string(std::labs(rounded));
+}
+
+// Calls `answer` for every position on standard input; exit status 2 when
 // any line was not a position.
-template <class Ask>
-int AnswerPositions(bool showDepth, Ask&& ask) {
+template <class Answer>
+int ForEachPosition(Answer&& answer) {
     bool anyBad = false;
     std::string line;
     for (long number = 1; std::getline(std::cin, line); ++number) {
@@ -100,17 +118,39 @@ int AnswerPositions(bool showDepth, Ask&& ask) {
             continue;
         }
         const auto& [position, side] = std::get<reversi::PositionLine>(read);
-        const auto start = std::chrono::steady_clock::now();
-        const auto answer = ask(position, side);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const long score = std::lround(answer.score);
-        std::string depth;
-        if (showDepth) depth = answer.exact ? " exact" : " depth=" + std::to_string(answer.depth);
-        std::printf("%s %c%ld%s nodes=%llu seconds=%.3f\n", MoveName(answer).c_str(), score < 0 ? '-' : '+',
-                    std::labs(score), depth.c_str(), static_cast<unsigned long long>(answer.nodes), seconds);
+        answer(position, side);
         std::fflush(stdout);
     }
     return anyBad ? 2 : 0;
+}
+
+// Answers every position on standard input with `ask`'s move.
+template <class Ask>
+int AnswerPositions(bool showDepth, Ask&& ask) {
+    return ForEachPosition([&](const reversi::Engine& position, reversi::Side side) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto answer = ask(position, side);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::string depth;
+        if (showDepth) depth = answer.exact ? " exact" : " depth=" + std::to_string(answer.depth);
+        std::printf("%s %s%s nodes=%llu seconds=%.3f\n", MoveName(answer).c_str(), Signed(answer.score).c_str(),
+                    depth.c_str(), static_cast<unsigned long long>(answer.nodes), seconds);
+    });
+}
+
+// Every legal square of every position on standard input with its score,
+// as the window's hints give them within `ms`.
+int RatePositions(int ms) {
+    reversi::StrongPlayer player(256);
+    return ForEachPosition([&](const reversi::Engine& position, reversi::Side side) {
+        std::vector<reversi::StrongRating> shown;
+        player.RateInRounds(position, side, std::chrono::milliseconds(ms),
+                            [&](const std::vector<reversi::StrongRating>& ratings, bool) { shown = ratings; });
+        for (const reversi::StrongRating& r : shown)
+            std::printf("%s %s %s\n", reversi::SquareName(r.square).c_str(), Signed(r.score).c_str(),
+                        r.exact ? "exact" : "estimate");
+        std::printf("\n");
+    });
 }
 
 }  // namespace
@@ -140,6 +180,11 @@ int main(int argc, char** argv) {
         return AnswerPositions(true, [&](const reversi::Engine& position, reversi::Side side) {
             return player.Think(position, side, std::chrono::milliseconds(*ms));
         });
+    }
+    if (mode == "--rate") {
+        const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
+        if (!ms || *ms < 1) return Usage();
+        return RatePositions(*ms);
     }
     if (argc != 3) return Usage();
     const auto size = ParseInt(argv[1]);

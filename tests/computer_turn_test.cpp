@@ -124,7 +124,9 @@ TEST(ComputerTurn, EverySequenceEndsAnsweredOrWithNothingToAnswer) {
         for (const Step& step : s.steps) step(t);
         ASSERT_TRUE(t.Settle()) << "the computer neither answered nor stopped";
         EXPECT_FALSE(t.game.History().InAction()) << "no action is left half played";
-        if (s.moves) EXPECT_EQ(t.game.History().Recorded(), *s.moves) << reversi::FormatRecord(t.game.Record());
+        if (s.moves) {
+            EXPECT_EQ(t.game.History().Recorded(), *s.moves) << reversi::FormatRecord(t.game.Record());
+        }
 
         // The board is the record played out, and the box names the side
         // the record hands the turn to.

@@ -15,7 +15,7 @@ refuses() {  # refuses ARGS: exit status 2 and a usage text
   grep -q usage "$work/err" || { echo "printed no usage"; return 1; }
 }
 for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1" \
-            "--solve 3" "--play" "--play 0" "--play x" "--play 10 20"; do
+            "--solve 3" "--play" "--play 0" "--play x" "--play 10 20" "--rate" "--rate 0" "--rate x" "--rate 10 20"; do
   check "selfplay $args is refused" refuses "$args"
 done
 
@@ -74,5 +74,28 @@ plays() {
   [[ $(tail -n 1 <<<"$out") =~ ^g8\ \+18\ exact\ nodes= ]] || { echo "endgame: $out"; return 1; }
 }
 check "selfplay --play answers with a move and its score" plays
+
+# --rate: every legal square with its score and whether it is exact, then an
+# empty line; the four opening moves, images of one another, read the same;
+# near the end every score is exact; a side that must pass has no square.
+rates() {
+  printf '%s\n' '---------------------------OX------XO--------------------------- X' \
+    '--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X' 'OOOOOOOOOXXX-OOO B' |
+    "$selfplay" --rate 3000 >"$work/out" || { echo "exited $?"; return 1; }
+  local out
+  out=$(cat "$work/out")
+  mapfile -t lines <"$work/out"
+  local opening=("${lines[@]:0:5}") line
+  [ "${opening[4]}" = "" ] || { echo "the opening: $out"; return 1; }
+  for line in "${opening[@]:0:4}"; do
+    [[ $line =~ ^(d3|c4|f5|e6)\ [+-][0-9]+\ (exact|estimate)$ ]] || { echo "opening line '$line'"; return 1; }
+    [ "${line#* }" = "${opening[0]#* }" ] || { echo "the opening moves differ: $out"; return 1; }
+  done
+  grep -q '^g8 +18 exact$' <<<"$out" || { echo "no exact g8 +18: $out"; return 1; }
+  grep -Eqv '^$|^[a-h][1-8] [+-][0-9]+ exact$' <(printf '%s\n' "${lines[@]:5}") &&
+    { echo "not all exact near the end: $out"; return 1; }
+  [ "${lines[-1]}" = "" ] && [ "${lines[-2]}" = "" ] || { echo "the pass: $out"; return 1; }
+}
+check "selfplay --rate scores every square, images alike" rates
 
 finish

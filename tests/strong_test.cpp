@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <tuple>
 #include <vector>
 
 #include "engine/board.h"
@@ -361,6 +362,65 @@ TEST(StrongPlayer, ASideThatCanOnlyPassAnswersAtOnce) {
         EXPECT_EQ(answer.kind, StrongAnswer::Kind::Pass) << size;
         EXPECT_EQ(answer.nodes, 0u) << size;
         EXPECT_TRUE(answer.complete) << size;
+    }
+}
+
+// The square that turning or mirroring the board by `t` (bit 0 mirrors
+// left to right, bit 1 top to bottom, bit 2 swaps the two) takes `s` to.
+Square Image(int size, int t, Square s) {
+    int x = t & 1 ? size - 1 - s.x : s.x, y = t & 2 ? size - 1 - s.y : s.y;
+    if (t & 4) std::swap(x, y);
+    return {x, y};
+}
+
+// Moves that a symmetry of the position maps onto each other lead to
+// images of one position: the player, shown its hints round after round
+// as the window shows them, for as long, gives them one score.  (Searched
+// each on its own, the later rounds of the opening gave them different
+// scores.)
+TEST(StrongPlayer, RatesMovesThatAreImagesOfEachOtherAlike) {
+    StrongPlayer player(16, 2);
+    std::vector<std::pair<Engine, Side>> positions;
+    for (const int size : {6, 8, 12}) {
+        Engine e;
+        e.NewGame(size);
+        positions.push_back({e, Side::Black});
+    }
+    // Symmetric about a diagonal only.
+    Engine e;
+    e.NewGame(8);
+    for (const auto& [x, y, stone] : {std::tuple{1, 2, Black}, {2, 1, Black}, {5, 6, White}, {6, 5, White}})
+        e.SetCell(x, y, stone);
+    positions.push_back({e, Side::White});
+    for (const auto& [position, side] : positions) {
+        const int n = position.BoardSize();
+        std::vector<int> symmetries;
+        for (int t = 1; t < 8; ++t) {
+            bool same = true;
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y) {
+                    const Square i = Image(n, t, {x, y});
+                    same = same && position.Cell(x, y) == position.Cell(i.x, i.y);
+                }
+            if (same) symmetries.push_back(t);
+        }
+        ASSERT_FALSE(symmetries.empty());
+        int rounds = 0;
+        player.RateInRounds(
+            position, side, std::chrono::milliseconds(5000), [&](const std::vector<StrongRating>& rated, bool) {
+                ++rounds;
+                ASSERT_EQ(rated.size(), LegalSquares(position, side).size());
+                for (const StrongRating& r : rated)
+                    for (const int t : symmetries) {
+                        const Square i = Image(n, t, r.square);
+                        const auto image = std::ranges::find(rated, i, &StrongRating::square);
+                        ASSERT_NE(image, rated.end());
+                        EXPECT_EQ(image->score, r.score)
+                            << n << " by " << n << ": " << SquareName(r.square) << " and " << SquareName(i);
+                        EXPECT_EQ(image->exact, r.exact);
+                    }
+            });
+        EXPECT_GE(rounds, 1);
     }
 }
 

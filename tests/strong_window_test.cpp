@@ -367,6 +367,19 @@ TEST(StrongTrace, WritesAScoreAsAWholeNumberOfStonesAndMarksTheExactOnes) {
 
 // Two whole games over loopback, 高手 on one side only, each time on the
 // other colour: 高手 wins both, in well under a second a move.
+// A whole match over loopback between two windows, played to its end.
+void PlayMatch(TestForm& server, TestForm& client) {
+    server.Button4Click();
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    client.SetMatchPort(server.ServerSocket1->Port());
+    client.Edit1->setText(QStringLiteral("127.0.0.1"));
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn(); }));
+    ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 120000));
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+}
+
 TEST(StrongWindowMatch, AWindowWithItBeatsOneWithout) {
     for (const bool strongServes : {true, false}) {
         SCOPED_TRACE(strongServes ? "高手 serves, white" : "高手 joins, black");
@@ -380,20 +393,27 @@ TEST(StrongWindowMatch, AWindowWithItBeatsOneWithout) {
         server.SpinEdit1->SetValue(8);
         server.show();
         client.show();
-        server.Button4Click();  // the server plays white
-        ASSERT_TRUE(server.ServerSocket1->Active());
-        client.SetMatchPort(server.ServerSocket1->Port());
-        client.Edit1->setText(QStringLiteral("127.0.0.1"));
-        client.Button5Click();
-        ASSERT_TRUE(SpinUntil([&] { return server.MatchOn(); }));
-        ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 120000));
-        EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
-        EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+        PlayMatch(server, client);  // the server plays white
         EXPECT_EQ(Cells(server.Engine()), Cells(client.Engine()));
         const reversi::Verdict verdict = server.Engine().GameResult().verdict;
         EXPECT_EQ(verdict, strongServes ? reversi::Verdict::WhiteWins : reversi::Verdict::BlackWins)
             << server.windowTitle().toStdString();
     }
+}
+
+// However long 高手 may think at home, a match move comes well within the
+// peer's patience: with a thinking time forty times that patience the
+// match still plays to its end.
+TEST(StrongWindowMatch, ALongThinkingTimeStaysWithinThePeersPatience) {
+    TestForm server({.realClock = true}), client({.realClock = true});
+    for (TestForm* form : {&server, &client}) {
+        form->SetMatchPace(0, 1500);
+        form->SetThinkingTime(60000ms);
+        form->CheckBox3->setChecked(true);
+        form->show();
+    }
+    PlayMatch(server, client);
+    EXPECT_NE(server.Engine().GameResult().verdict, reversi::Verdict::GoesOn);
 }
 
 }  // namespace

@@ -59,24 +59,30 @@ check "the computer answers within its time" wait_caption '^黑下  黑子：3  
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 
-# ---- a whole game against the game's own player at depth 3 ----
-start_game 200
-strong_on_8x8
+# ---- whole games against clicks ----
 counts() { [[ $1 =~ 黑子：([0-9]+)\ \ 白子：([0-9]+) ]] && echo "black ${BASH_REMATCH[1]} white ${BASH_REMATCH[2]}"; }
+# plays_a_whole_game DEPTH RESULT [TURN...]: black clicks where the game's
+# own player at DEPTH would play, seen from the picture, and presses PASS
+# instead on the TURNs given (twice in a row, if two follow) and whenever it
+# has no square; each answer must show within 5 seconds, and the game end
+# in a caption matching RESULT.
 plays_a_whole_game() {
-  local caption last seen move i
+  local depth=$1 result=$2 caption last seen move i start elapsed
+  shift 2
   caption=$(wait_caption '^黑白棋$') || return 1
   last=$(counts "黑子：2  白子：2")
-  for i in $(seq 64); do
+  for i in $(seq 70); do
     [[ $caption =~ ^(黑勝|白勝|平手) ]] && break
     # The picture is painted a moment after the caption is written.
     for _ in $(seq 50); do
-      seen=$(board_ppm | "$picture_player" 8 B 3) || { echo "picture_player failed"; return 1; }
+      seen=$(board_ppm | "$picture_player" 8 B "$depth") || { echo "picture_player failed"; return 1; }
       [ "$(head -n 1 <<<"$seen")" = "$last" ] && break
       sleep 0.1
     done
     [ "$(head -n 1 <<<"$seen")" = "$last" ] || { echo "the picture shows ${seen%%$'\n'*}, the caption '$caption'"; return 1; }
     move=$(tail -n 1 <<<"$seen")
+    [[ " $* " == *" $i "* ]] && move=pass
+    start=$(date +%s%N)
     if [ "$move" = pass ]; then
       click_at 534 255
     else
@@ -90,12 +96,28 @@ plays_a_whole_game() {
       [[ $caption =~ ^黑下 && $(counts "$caption") != "$last" ]] && break
       sleep 0.05
     done
-    [[ $caption =~ ^(黑下|黑勝|白勝|平手) ]] || { echo "no answer to move $i: '$caption'"; return 1; }
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    [[ $caption =~ ^(黑下|黑勝|白勝|平手) ]] || { echo "no answer to move $i ($move): '$caption'"; return 1; }
+    [ "$elapsed" -lt 5000 ] || { echo "the answer to move $i ($move) took $elapsed ms"; return 1; }
     last=$(counts "$caption")
   done
-  [[ $caption =~ ^白勝 ]] || { echo "the game ended '$caption'"; return 1; }
+  [[ $caption =~ $result ]] || { echo "the game ended '$caption'"; return 1; }
 }
-check "高手 plays white to a win against the game's own player" plays_a_whole_game
+
+# Against the game's own player at depth 3, 高手 wins with 200 ms a move.
+start_game 200
+strong_on_8x8
+check "高手 plays white to a win against the game's own player" plays_a_whole_game 3 '^白勝'
 check "no message box came up" [ "$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | sort -u | grep -c .)" -eq 1 ]
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+
+# With its usual second a move, 高手 answers every click and every PASS,
+# two in a row among them, until the game ends.
+start_game 1000
+strong_on_8x8
+check "高手 answers each click and PASS within 5 seconds" plays_a_whole_game 0 '^(黑勝|白勝|平手)' 8 12 13
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
 
 finish

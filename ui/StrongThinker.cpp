@@ -58,24 +58,14 @@ void StrongThinker::Think(const reversi::Engine& position, reversi::Side side, s
 void StrongThinker::Rate(const reversi::Engine& position, reversi::Side side, Rated rated) {
     const unsigned request = Begin();
     thread_.Run([this, position, side, request, rated = std::move(rated)](const std::atomic<bool>& stop) {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point end = Clock::now() + RatingTime;
-        for (std::chrono::milliseconds round = FirstRound;; round *= 2) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-            const auto budget = std::max(std::min(round, left), std::chrono::milliseconds(1));
-            std::vector<reversi::StrongRating> ratings;
-            bool failed = false;
-            try {
-                ratings = Player().RateMoves(position, side, budget, &stop);
-            } catch (const std::exception&) {
-                // No hints then, and no second try.
-                failed = true;
-            }
-            if (stop) return;
-            const bool last =
-                failed || Clock::now() >= end || std::ranges::all_of(ratings, &reversi::StrongRating::exact);
-            HandBack(request, last, [rated, ratings = std::move(ratings), last] { rated(ratings, last); });
-            if (last) return;
+        const auto hand = [&](const std::vector<reversi::StrongRating>& ratings, bool last) {
+            HandBack(request, last, [rated, ratings, last] { rated(ratings, last); });
+        };
+        try {
+            Player().RateInRounds(position, side, RatingTime, hand, &stop, FirstRound);
+        } catch (const std::exception&) {
+            // No hints then, and no second try.
+            if (!stop) hand({}, true);
         }
     });
 }

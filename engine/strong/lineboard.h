@@ -16,6 +16,7 @@
 #include "../rules/movegen.h"
 #include "../rules/lines.h"
 #include "bitboard.h"
+#include "symmetry.h"
 #include "table.h"
 
 namespace reversi::strong {
@@ -203,9 +204,31 @@ struct LineBoard {
         return (p.occupied[spot.word] & bit) == 0 ? 0 : (p.mine[spot.word] & bit) != 0 ? 1 : -1;
     }
 
-    // Symmetric positions are rare this far from the small boards' openings:
-    // every move is searched.
-    static Set Distinct(const Position&, const Set& moves) { return moves; }
+    // The symmetries of the position, found on words of bits (symmetry.h),
+    // which number the squares as the lines do.  Only the root of a rating
+    // and the solver's first stones ask.
+    static unsigned Symmetries(const Position& p) {
+        using G = Geometry<N>;
+        typename G::Set mine{}, theirs{};
+        for (int w = 0; w < ColumnWords; ++w)
+            for (Word bits = p.occupied[w] & Columns[w]; bits != 0; bits &= bits - 1) {
+                const int b = std::countr_zero(bits);
+                ((p.mine[w] >> b) & 1 ? mine : theirs) |= G::One(L::SquareAt[w][b]);
+            }
+        return Symmetry<N>::Of(mine, theirs);
+    }
+    static int Representative(unsigned symmetries, int square) {
+        return Symmetry<N>::Representative(symmetries, square);
+    }
+    static Set Distinct(const Position& p, const Set& moves) {
+        const unsigned symmetries = Symmetries(p);
+        if (symmetries == 1) return moves;
+        Set kept;
+        moves.ForEach([&](int s) {
+            if (Representative(symmetries, s) == s) kept.Add(s);
+        });
+        return kept;
+    }
 
 private:
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),

@@ -84,10 +84,33 @@ public:
         std::vector<Rated> moves;
         std::uint64_t nodes = 0;
     };
+    //
+    // Moves that a symmetry of the position maps onto each other lead to
+    // images of one position and have one score: only one of each set is
+    // searched, and the others take its score.
     Ratings RateMoves(const Position& p, std::chrono::milliseconds budget, const Limit& limit) {
+        const auto moves = B::Moves(p);
+        const unsigned symmetries = B::Symmetries(p);
+        const Ratings searched = RateEach(p, B::Distinct(p, moves), budget, limit);
+        Ratings ratings{{}, searched.nodes};
+        B::ForEach(moves, [&](int s) {
+            const int representative = B::Representative(symmetries, s);
+            for (Rated rated : searched.moves)
+                if (rated.square == representative) {
+                    rated.square = s;
+                    ratings.moves.push_back(rated);
+                }
+        });
+        return ratings;
+    }
+
+private:
+    // Each of `moves` with a score of its own, as RateMoves gives them.
+    Ratings RateEach(const Position& p, const typename B::Set& moves, std::chrono::milliseconds budget,
+                     const Limit& limit) {
         std::vector<Position> children;
         Ratings ratings;
-        B::ForEach(B::Moves(p), [&](int s) {
+        B::ForEach(moves, [&](int s) {
             children.push_back(B::Play(p, s, B::Flips(p, s)));
             ratings.moves.push_back({s, 0, false, 0});
         });
@@ -136,7 +159,6 @@ public:
         return ratings;
     }
 
-private:
     // What a pass leads to: the opponent's answer, from our side.
     static Choice Passing(const Choice& reply) {
         Choice choice = reply;

@@ -37,4 +37,20 @@ std::vector<StrongRating> StrongPlayer::RateMoves(const Engine& position, Side s
     return For(position, side).RateMoves(position, side, budget, cancel);
 }
 
+void StrongPlayer::RateInRounds(const Engine& position, Side side, std::chrono::milliseconds total,
+                                const RoundSeen& seen, const std::atomic<bool>* cancel,
+                                std::chrono::milliseconds first) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + total;
+    for (std::chrono::milliseconds round = first;; round *= 2) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        const auto budget = std::max(std::min(round, left), std::chrono::milliseconds(1));
+        const std::vector<StrongRating> ratings = RateMoves(position, side, budget, cancel);
+        if (cancel && cancel->load()) return;
+        const bool last = Clock::now() >= end || std::ranges::all_of(ratings, &StrongRating::exact);
+        seen(ratings, last);
+        if (last) return;
+    }
+}
+
 }  // namespace reversi

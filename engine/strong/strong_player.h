@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,15 @@ public:
     // move.  For showing the player what each square is worth.
     std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel = nullptr);
+
+    // The scores of RateMoves as a player watching them wants them: a first
+    // round of `first`, then rounds of twice the time, each handed to
+    // `seen` as it ends, until every score is exact, `total` has gone or
+    // `cancel` is set; `last` marks the final round handed over.
+    using RoundSeen = std::function<void(const std::vector<StrongRating>& ratings, bool last)>;
+    static constexpr std::chrono::milliseconds FirstRound{200};
+    void RateInRounds(const Engine& position, Side side, std::chrono::milliseconds total, const RoundSeen& seen,
+                      const std::atomic<bool>* cancel = nullptr, std::chrono::milliseconds first = FirstRound);
 
 private:
     // The build of the search for this position; throws for a side that is

@@ -6,6 +6,7 @@
 // quarters the work.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -39,16 +40,32 @@ struct Symmetry {
         return image;
     }
 
+    // The transformations that map the position onto itself, one bit each
+    // (the identity's always set).
+    static unsigned Of(const Set& mine, const Set& theirs) {
+        unsigned found = 1;
+        for (int t = 1; t < 8; ++t)
+            if (Apply(mine, t) == mine && Apply(theirs, t) == theirs) found |= 1u << t;
+        return found;
+    }
+
     // The moves that no symmetry of the position maps onto a smaller
     // square: one of each set of moves that lead to images of each other.
     static Set Distinct(const Set& mine, const Set& theirs, Set moves) {
-        for (int t = 1; t < 8; ++t) {
-            if (Apply(mine, t) != mine || Apply(theirs, t) != theirs) continue;
-            ForEach(moves, [&](int s) {
-                if (Image[t][s] < s) moves &= ~G::One(s);
-            });
-        }
+        const unsigned symmetries = Of(mine, theirs);
+        ForEach(moves, [&](int s) {
+            if (Representative(symmetries, s) != s) moves &= ~G::One(s);
+        });
         return moves;
+    }
+
+    // The smallest square that `symmetries` map `square` onto: the one move
+    // of its set that Distinct keeps.
+    static int Representative(unsigned symmetries, int square) {
+        int smallest = square;
+        for (int t = 1; t < 8; ++t)
+            if (symmetries >> t & 1) smallest = std::min<int>(smallest, Image[t][square]);
+        return smallest;
     }
 };
 

@@ -84,6 +84,12 @@ struct WordBoard {
     // One move of each set that a symmetry of the position maps onto each
     // other.
     static Set Distinct(const Position& p, const Set& moves) { return Symmetry<N>::Distinct(p.mine, p.theirs, moves); }
+    // The symmetries that map the position onto itself, one bit each, and
+    // the one move of each set they map onto each other that Distinct keeps.
+    static unsigned Symmetries(const Position& p) { return Symmetry<N>::Of(p.mine, p.theirs); }
+    static int Representative(unsigned symmetries, int square) {
+        return Symmetry<N>::Representative(symmetries, square);
+    }
 
     static constexpr std::array<Set, Cells> Neighbours = [] {
         // Square by square rather than by a test of every square, which on
