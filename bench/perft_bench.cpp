@@ -28,7 +28,7 @@ double Seconds(F&& f) {
 template <int N>
 bool Compare(int depth) {
     using G = reversi::strong::Geometry<N>;
-    reversi::Engine e;
+    reversi::Position e;
     e.NewGame(N);
     typename G::Set black{}, white{};
     for (int y = 0; y < N; ++y)
@@ -38,8 +38,7 @@ bool Compare(int depth) {
         }
     std::uint64_t engine = 0, bitboards = 0;
     const double engineSeconds = Seconds([&] { engine = reversi::Perft(e, reversi::Side::Black, depth); });
-    const double bitboardSeconds =
-        Seconds([&] { bitboards = reversi::strong::BitboardPerft<N>(black, white, depth); });
+    const double bitboardSeconds = Seconds([&] { bitboards = reversi::strong::BitboardPerft<N>(black, white, depth); });
     std::printf("%2d by %-2d depth %2d: %llu sequences; engine %.3f s, bitboards %.3f s (%.2fx)%s\n", N, N, depth,
                 static_cast<unsigned long long>(engine), engineSeconds, bitboardSeconds,
                 engineSeconds / bitboardSeconds, engine == bitboards ? "" : "  COUNTS DIFFER");

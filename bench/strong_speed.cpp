@@ -26,8 +26,8 @@ namespace {
 using namespace reversi;
 
 // A position `plies` random moves from the start, with the side to move.
-Engine Opening(int size, int plies, std::mt19937_64& dice, Side& side) {
-    Engine e;
+Position Opening(int size, int plies, std::mt19937_64& dice, Side& side) {
+    Position e;
     e.NewGame(size);
     side = Side::Black;
     for (int i = 0; i < plies && e.GameResult().verdict == Verdict::GoesOn; ++i) {
@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
         int depths = 0;
         for (int p = 0; p < positions; ++p) {
             Side side;
-            const Engine e = Opening(size, size * size / 5, dice, side);
+            const Position e = Opening(size, size * size / 5, dice, side);
             StrongPlayer player(64, 1);  // a fresh table, one thread
             // The table is made at the first question, and clearing its
             // pages is no part of the search: a board with no stone, where
             // nobody can move, asks it first.
-            Engine empty;
+            Position empty;
             empty.NewGame(size);
             for (int x = 0; x < size; ++x)
                 for (int y = 0; y < size; ++y) empty.SetCell(x, y, Empty);

@@ -74,7 +74,9 @@ constexpr Side Opponent(Side side) { return side == Side::White ? Side::Black : 
 
 constexpr int CellIndex(int x, int y) { return x * MaxBoardSize + y; }
 
-class Engine {
+// A position: the board in play, its size and the rules' operations on it,
+// with the game's own computer player's ratings.
+class Position {
 public:
     // A new game of side `size` with the four centre stones.  Throws
     // std::invalid_argument for a size outside 4 to 20, before anything
@@ -128,6 +130,10 @@ private:
     char At(int x, int y) const { return board_[CellIndex(x, y)]; }
 
     Board board_{};
+
+    // The position's old name, for code written before it was named for what it
+    // is; new code says Position.
+    using Engine = Position;
     int boardSize_ = 0;
     int totalCells_ = 0;
 };

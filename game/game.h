@@ -43,7 +43,7 @@ struct GameAccess;
 
 // Everything the computer's choice of a move depends on.
 struct Question {
-    Engine position;
+    Position position;
     Side side;
     int depth;
 };
@@ -58,7 +58,7 @@ public:
     static constexpr std::size_t MaxRecordBytes = 10 << 20;
 
     // ---- what the window shows ----
-    const Engine& Position() const { return position_; }
+    const reversi::Position& Position() const { return position_; }
     SideEntry SideBox() const { return side_; }
     Side SideToMove() const { return SideOf(side_); }
     int Depth() const { return depth_; }
@@ -150,7 +150,7 @@ private:
     Update ShowKept();
     Update Say(reversi::Notice notice);
 
-    Engine position_;
+    reversi::Position position_;
     SideEntry side_ = SideEntry::Black;
     int depth_ = 0;
     bool computerAnswers_ = true;

@@ -17,7 +17,7 @@ enum class Passer {
 // lets the player choose who moves anyway), and a record replays what the
 // player did, so its passes stand too.  A peer plays by the strict rule of
 // the match: it passes only when it has no legal square.
-inline bool MayPass(Passer who, const Engine& position, Side side) {
+inline bool MayPass(Passer who, const Position& position, Side side) {
     return who != Passer::Peer || !position.HasLegalMove(side);
 }
 

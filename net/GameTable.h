@@ -28,7 +28,7 @@ public:
     GameTable(reversi::Game& game, Show show, ShowStatus showStatus, Choose choose = OwnChoice)
         : game_(game), show_(std::move(show)), showStatus_(std::move(showStatus)), choose_(std::move(choose)) {}
 
-    const reversi::Engine& MatchEngine() const override { return game_.Position(); }
+    const reversi::Position& MatchEngine() const override { return game_.Position(); }
     void BeginMatchGame(int size) override { show_(game_.BeginMatchGame(size)); }
     void ChooseOwnMove(Chosen chosen) override { choose_(game_.Ask(), std::move(chosen)); }
     bool PlayOwnMove(std::optional<reversi::Square> move) override { return Play(move); }

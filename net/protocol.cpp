@@ -24,14 +24,14 @@ Bytes Encode(std::span<const std::int32_t> values) {
     return out;
 }
 
-Session Session::ForServer(const Engine& engine, int size, Side serverSide) {
+Session Session::ForServer(const Position& engine, int size, Side serverSide) {
     Session s(engine, Role::Server);
     s.size_ = size;
     s.ourSide_ = serverSide == Side::White ? Side::White : Side::Black;
     return s;
 }
 
-Session Session::ForClient(const Engine& engine) { return Session(engine, Role::Client); }
+Session Session::ForClient(const Position& engine) { return Session(engine, Role::Client); }
 
 Bytes Session::Opening() const {
     if (role_ == Role::Server) return {};

@@ -70,8 +70,8 @@ class Session {
 public:
     // A server answers a greeting with this size and gives the client
     // the side opposite to `serverSide`.
-    static Session ForServer(const Engine& engine, int size, Side serverSide);
-    static Session ForClient(const Engine& engine);
+    static Session ForServer(const Position& engine, int size, Side serverSide);
+    static Session ForClient(const Position& engine);
 
     // The bytes a client opens with; nothing for a server.
     Bytes Opening() const;
@@ -100,13 +100,13 @@ public:
     int Size() const { return size_; }
 
 private:
-    Session(const Engine& engine, Role role) : engine_(&engine), role_(role) {}
+    Session(const Position& engine, Role role) : engine_(&engine), role_(role) {}
     std::optional<std::int32_t> Take();
     std::size_t Pending() const { return inbox_.size() - read_; }
     Event Fail(Fault fault);
     Event CheckPeerMove(std::int32_t x, std::int32_t y);
 
-    const Engine* engine_;
+    const Position* engine_;
     Role role_;
     Bytes inbox_;
     std::size_t read_ = 0;

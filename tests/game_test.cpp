@@ -732,8 +732,8 @@ TEST(Paste, ALongRecordOfPassesIsTakenBackMoveByMove) {
 
 // The pass rule of each context, stated in one place.
 TEST(PassRule, ThePlayerAndARecordMayAlwaysPassAPeerOnlyWithoutAMove) {
-    const Engine opening = NewGame().Position();
-    const Engine stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
+    const Position opening = NewGame().Position();
+    const Position stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
     EXPECT_TRUE(MayPass(Passer::Player, opening, Side::Black));
     EXPECT_TRUE(MayPass(Passer::Record, opening, Side::Black));
     EXPECT_FALSE(MayPass(Passer::Peer, opening, Side::Black));

@@ -26,7 +26,7 @@ namespace {
 // table the window gives the match, and the last status the match showed.
 struct Table {
     explicit Table(int depth) : player(depth) {}
-    const Engine& Board() const { return player.game.Position(); }
+    const Position& Board() const { return player.game.Position(); }
 
     MatchPlayer player;
     MatchStatus status;
@@ -61,8 +61,8 @@ TEST(Match, TwoProgramsPlayTheGameTheEnginePlaysAlone) {
         EXPECT_EQ(serverTable.status.kind, MatchStatus::Finished);
         EXPECT_EQ(clientTable.status.kind, MatchStatus::Finished);
         const char black = c.serverSide == Side::Black ? 'S' : 'C';
-        const Engine alone = SelfPlay(c.size, black == 'S' ? c.serverDepth : c.clientDepth,
-                                      black == 'S' ? c.clientDepth : c.serverDepth);
+        const Position alone = SelfPlay(c.size, black == 'S' ? c.serverDepth : c.clientDepth,
+                                        black == 'S' ? c.clientDepth : c.serverDepth);
         EXPECT_EQ(serverTable.Board().Cells(), alone.Cells());
         EXPECT_EQ(clientTable.Board().Cells(), alone.Cells());
     }

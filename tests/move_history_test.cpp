@@ -15,7 +15,7 @@ using namespace reversi;
 namespace {
 
 // A random legal move of `side`, or none when it must pass.
-std::optional<Square> AnyMove(const Engine& e, Side side, std::mt19937_64& dice) {
+std::optional<Square> AnyMove(const Position& e, Side side, std::mt19937_64& dice) {
     std::vector<Square> legal;
     for (int x = 0; x < e.BoardSize(); ++x)
         for (int y = 0; y < e.BoardSize(); ++y)
@@ -30,7 +30,7 @@ std::optional<Square> AnyMove(const Engine& e, Side side, std::mt19937_64& dice)
 TEST(MoveHistory, TakesBackAndRedoesWholeGamesExactly) {
     std::mt19937_64 dice(11);
     for (const int size : {4, 7, 10}) {
-        Engine e;
+        Position e;
         e.NewGame(size);
         MoveHistory history;
         struct Step {
@@ -66,7 +66,7 @@ TEST(MoveHistory, TakesBackAndRedoesWholeGamesExactly) {
 }
 
 TEST(MoveHistory, KeepsTheSideBoxEachActionFoundAndLeft) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     MoveHistory history;
     history.BeginAction(SideEntry::Other);
@@ -78,7 +78,7 @@ TEST(MoveHistory, KeepsTheSideBoxEachActionFoundAndLeft) {
 }
 
 TEST(MoveHistory, ANewMoveDropsWhatCouldHaveBeenRedone) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     MoveHistory history;
     for (const Square s : {Square{2, 1}, Square{1, 1}}) {
@@ -96,7 +96,7 @@ TEST(MoveHistory, ANewMoveDropsWhatCouldHaveBeenRedone) {
 }
 
 TEST(MoveHistory, WhatCannotBeTakenBack) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     MoveHistory history;
     // An action that played nothing is not kept.
@@ -122,7 +122,7 @@ TEST(MoveHistory, WhatCannotBeTakenBack) {
 // The last stone is found behind any number of passes, and goes with the
 // move taken back.
 TEST(MoveHistory, FindsTheLastStoneBehindPasses) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     MoveHistory history;
     EXPECT_FALSE(history.LastStone());

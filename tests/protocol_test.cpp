@@ -57,7 +57,7 @@ TEST(Session, PlaysAWholeGameAsTheEngineAlone) {
         other.Take(mover.Move());
     }
     EXPECT_TRUE(client.session.Over());
-    const Engine alone = SelfPlay(8, 0, 2);
+    const Position alone = SelfPlay(8, 0, 2);
     EXPECT_EQ(server.game.Position().Cells(), alone.Cells());
     EXPECT_EQ(client.game.Position().Cells(), alone.Cells());
 }
@@ -94,7 +94,7 @@ TEST(Session, RefusesAMisbehavingPeer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine engine;
+        Position engine;
         engine.NewGame(8);
         Session session = c.asServer ? Session::ForServer(engine, 8, Side::White) : Session::ForClient(engine);
         const Board before = engine.Cells();
@@ -114,7 +114,7 @@ TEST(Session, RefusesAMisbehavingPeer) {
 }
 
 TEST(Session, WaitsForWholeMessagesByteByByte) {
-    Engine engine;
+    Position engine;
     engine.NewGame(6);
     Session server = Session::ForServer(engine, 6, Side::White);
     const Bytes bytes = [] {

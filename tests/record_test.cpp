@@ -23,7 +23,7 @@ namespace {
 // A game of random legal stones and now and then a pass, by a side that
 // mostly alternates and now and then moves twice, as the side box allows.
 GameRecord RandomGame(int size, std::mt19937_64& random) {
-    Engine engine;
+    Position engine;
     engine.NewGame(size);
     GameRecord record{size, {}};
     Side side = Side::Black;

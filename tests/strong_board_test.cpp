@@ -14,7 +14,7 @@ using namespace reversi;
 namespace {
 
 template <class B>
-typename B::Position Read(const Engine& e, Side side) {
+typename B::Position Read(const Position& e, Side side) {
     typename B::Position p{};
     for (int x = 0; x < B::Size; ++x)
         for (int y = 0; y < B::Size; ++y) {
@@ -25,7 +25,7 @@ typename B::Position Read(const Engine& e, Side side) {
 }
 
 template <class B>
-void ExpectSamePosition(const typename B::Position& p, const Engine& e, Side side) {
+void ExpectSamePosition(const typename B::Position& p, const Position& e, Side side) {
     int mine = 0, theirs = 0;
     for (int x = 0; x < B::Size; ++x)
         for (int y = 0; y < B::Size; ++y) {
@@ -50,7 +50,7 @@ void ExpectTheRules(std::mt19937_64& dice) {
     constexpr int N = B::Size;
     SCOPED_TRACE(::testing::Message() << N << " by " << N);
     for (int game = 0; game < 3; ++game) {
-        Engine e;
+        Position e;
         e.NewGame(N);
         Side side = Side::Black;
         auto p = Read<B>(e, side);
@@ -90,7 +90,7 @@ template <class B>
 void ExpectStableStonesStay(std::mt19937_64& dice) {
     constexpr int N = B::Size;
     for (int game = 0; game < 4; ++game) {
-        Engine e;
+        Position e;
         e.NewGame(N);
         Side side = Side::Black;
         std::vector<int> stable;  // the most stable stones black had at any time

@@ -36,12 +36,12 @@ public:
     QStringList captions;  // every caption written, in order
 
     const reversi::Game& Game() const { return game_; }
-    const reversi::Engine& Engine() const { return game_.Position(); }
+    const reversi::Position& Position() const { return game_.Position(); }
     reversi::Side SideToMove() const { return game_.SideToMove(); }
     // Whether the strong player is at work on a move of ours.
     bool Thinking() const { return computer_.Thinking(); }
     // Puts a position on the board, as a test sets one up, and shows it.
-    void SetUpPosition(const reversi::Engine& position) {
+    void SetUpPosition(const reversi::Position& position) {
         GameAccess::SetPosition(game_, position);
         Show({reversi::Update::Grid});
     }

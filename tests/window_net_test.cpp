@@ -132,7 +132,7 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     client.Edit1->setText(QStringLiteral("127.0.0.1"));
     QTest::mouseClick(client.Button5, Qt::LeftButton);
 
-    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Engine().BoardSize() == 8; }));
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Position().BoardSize() == 8; }));
     EXPECT_FALSE(server.Button1->isEnabled());
     EXPECT_FALSE(client.Button2->isEnabled());
     QTcpSocket stranger;
@@ -142,9 +142,9 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     ASSERT_TRUE(SpinUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
 
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
-    const Engine alone = SelfPlay(8, 0, 2);
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
-    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    const Position alone = SelfPlay(8, 0, 2);
+    EXPECT_EQ(server.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.Position().Cells(), alone.Cells());
     EXPECT_EQ(server.windowTitle(), client.windowTitle());
     const Score score = alone.GameResult();
     EXPECT_EQ(server.windowTitle(), captions::Result(score.verdict, score.black, score.white));
@@ -160,7 +160,7 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     client.Button8Click();
     const RecordReading copied = ReadRecord(QGuiApplication::clipboard()->text().toStdString());
     ASSERT_TRUE(copied.record);
-    Engine replayed;
+    Position replayed;
     replayed.NewGame(copied.record->size);
     for (const RecordedMove& m : copied.record->moves)
         if (m.square) replayed.PlaceStone(m.side, m.square->x, m.square->y);
@@ -183,7 +183,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         SCOPED_TRACE(c.name);
         reversi::testing::TestForm form(RealClock);
         form.Button4Click();  // serves white on the 6 by 6 board
-        Engine opening;
+        Position opening;
         opening.NewGame(6);
         QTcpSocket peer;
         peer.connectToHost(QStringLiteral("127.0.0.1"), form.ServerSocket1->Port());
@@ -195,7 +195,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         peer.write(c.sends);
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
         EXPECT_EQ(form.Label5->text(), QStringLiteral("對戰中止：") + QString::fromUtf8(c.reason));
-        EXPECT_EQ(form.Engine().Cells(), opening.Cells());
+        EXPECT_EQ(form.Position().Cells(), opening.Cells());
         EXPECT_TRUE(form.Button1->isEnabled());
         EXPECT_TRUE(form.errors.isEmpty());
         ASSERT_TRUE(SpinUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
@@ -311,9 +311,9 @@ TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
     EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
     EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
-    const Engine alone = SelfPlay(6, 3, 1);
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
-    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    const Position alone = SelfPlay(6, 3, 1);
+    EXPECT_EQ(server.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.Position().Cells(), alone.Cells());
 }
 
 // The attempt to reach a server that never answers runs while the window
@@ -360,7 +360,7 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         }
         ASSERT_TRUE(SpinUntil([&] { return form.MatchOn() && !form.Button1->isEnabled(); }));
         const QString host = form.Edit1->text();
-        const Board board = form.Engine().Cells();
+        const Board board = form.Position().Cells();
         const QString side = form.ComboBox1->currentText();
         const int depth = form.SpinEdit2->Value();
         const bool traced = form.CheckBox1->isChecked();
@@ -372,7 +372,7 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_TRUE(form.Button8->isEnabled()) << "a match's record can be copied";
         EXPECT_TRUE(form.MatchOn());
         EXPECT_EQ(form.Edit1->text(), host);
-        EXPECT_EQ(form.Engine().Cells(), board);
+        EXPECT_EQ(form.Position().Cells(), board);
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);

@@ -35,7 +35,7 @@ public:
     // Paints an empty board of `size` squares a side and fixes the cell size.
     void DrawGrid(int size);
     // Paints a disc for every stone of the board in play.
-    void DrawStones(const reversi::Engine& engine);
+    void DrawStones(const reversi::Position& engine);
     // The square under pixel (x, y) of the picture, by the cell size of the
     // last DrawGrid; it may lie off the board (the strip right of or below
     // the grid).

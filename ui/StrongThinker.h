@@ -41,11 +41,11 @@ public:
     ~StrongThinker() override;
 
     // The move for `side` within `budget`.
-    void Think(const reversi::Engine& position, reversi::Side side, std::chrono::milliseconds budget, Moved moved);
+    void Think(const reversi::Position& position, reversi::Side side, std::chrono::milliseconds budget, Moved moved);
     // Every legal square of `side` with its score in stones: a quick first
     // round, then rounds of twice the time until every score is exact or
     // RatingTime has gone.
-    void Rate(const reversi::Engine& position, reversi::Side side, Rated rated);
+    void Rate(const reversi::Position& position, reversi::Side side, Rated rated);
     // Stops what was asked; nothing more of it is handed back.
     void Cancel();
     // Whether something asked is still to be handed back.

@@ -73,7 +73,7 @@ std::optional<Square> Choose(const std::vector<RatedSquare>& rated) {
 
 }  // namespace
 
-MoveRatings Engine::RateMoves(Side side, int depth) const {
+MoveRatings Position::RateMoves(Side side, int depth) const {
     if (!IsSide(side)) throw std::invalid_argument("side must be black or white");
     MoveRatings result;
     if (boardSize_ == 0) return result;
@@ -105,7 +105,7 @@ MoveRatings Engine::RateMoves(Side side, int depth) const {
     return result;
 }
 
-std::optional<Square> Engine::ComputerMove(Side side, int depth) {
+std::optional<Square> Position::ComputerMove(Side side, int depth) {
     const std::optional<Square> choice = RateMoves(side, depth).choice;
     if (choice) PlaceStone(side, choice->x, choice->y);
     return choice;

@@ -25,7 +25,7 @@ namespace {
 // The position of `side` to move, on the board the search plays for its
 // size.
 template <int N>
-typename BoardFor<N>::Position Read(const Engine& position, Side side) {
+typename BoardFor<N>::Position Read(const Position& position, Side side) {
     using B = BoardFor<N>;
     typename B::Position p{};
     for (int x = 0; x < N; ++x)
@@ -66,7 +66,7 @@ public:
 
     bool Plays(int size) const override { return size >= MinBoardSize && size <= REVERSI_STRONG_LARGEST; }
 
-    StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) override {
+    StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::time_point::max(), cancel);
         return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
@@ -74,7 +74,7 @@ public:
         });
     }
 
-    StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
+    StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
@@ -83,7 +83,7 @@ public:
         });
     }
 
-    std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+    std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);

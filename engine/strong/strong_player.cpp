@@ -16,28 +16,28 @@ StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build)
     if (build == Build::Fastest && strong::FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
 }
 
-strong::Backend& StrongPlayer::For(const Engine& position, Side side) {
+strong::Backend& StrongPlayer::For(const Position& position, Side side) {
     if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
     return fast_ && fast_->Plays(position.BoardSize()) ? *fast_ : *portable_;
 }
 
 StrongPlayer::~StrongPlayer() = default;
 
-StrongAnswer StrongPlayer::Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) {
+StrongAnswer StrongPlayer::Solve(const Position& position, Side side, const std::atomic<bool>* cancel) {
     return For(position, side).Solve(position, side, cancel);
 }
 
-StrongAnswer StrongPlayer::Think(const Engine& position, Side side, std::chrono::milliseconds budget,
+StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chrono::milliseconds budget,
                                  const std::atomic<bool>* cancel) {
     return For(position, side).Think(position, side, budget, cancel);
 }
 
-std::vector<StrongRating> StrongPlayer::RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                   const std::atomic<bool>* cancel) {
     return For(position, side).RateMoves(position, side, budget, cancel);
 }
 
-void StrongPlayer::RateInRounds(const Engine& position, Side side, std::chrono::milliseconds total,
+void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,
                                 const RoundSeen& seen, const std::atomic<bool>* cancel,
                                 std::chrono::milliseconds first) {
     using Clock = std::chrono::steady_clock;

@@ -16,7 +16,7 @@
 namespace reversi {
 
 struct PositionLine {
-    Engine position;
+    Position position;
     Side side = Side::Black;
 };
 

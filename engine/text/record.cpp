@@ -171,7 +171,7 @@ RecordReading ReadRecord(std::string_view text) {
     GameRecord record{SizeOf(*first), {}};
     if (record.size < MinBoardSize) return Refuse(RecordFault::BadSize, 1, *first);
 
-    Engine engine;
+    Position engine;
     engine.NewGame(record.size);
     int number = 1;
     for (std::optional<std::string_view> token = tokens.Next(); token; token = tokens.Next()) {

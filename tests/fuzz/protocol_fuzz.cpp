@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace reversi;
     using namespace reversi::net;
     const bool server = data[0] & 1;
-    Engine engine;
+    Position engine;
     engine.NewGame(4 + data[1] % 7);
     Session session = server ? Session::ForServer(engine, engine.BoardSize(), data[0] & 2 ? Side::Black : Side::White)
                              : Session::ForClient(engine);
