@@ -114,9 +114,9 @@ struct ActionCase {
     std::function<void()> act;
 };
 
-using TakeBack = History;
+using WindowTakeBack = History;
 
-TEST_F(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
+TEST_F(WindowTakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
     const auto nothing = [] {};
     // Black's click on (0, 0) turns every white stone: the game is over.
     const auto lastMove = [this] { SetUpFour({".WBB", "BBBB", "BBBB", "BBBB"}); };
@@ -168,7 +168,7 @@ TEST_F(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
     }
 }
 
-TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
+TEST_F(WindowTakeBack, APastedRecordComesBackOneMoveAtATime) {
     // Two moves, then a third: black's first legal square after them.
     reversi::Position e;
     e.NewGame(6);
@@ -195,7 +195,7 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     EXPECT_FALSE(form->Button7->isEnabled());
 }
 
-TEST_F(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {
+TEST_F(WindowTakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {
     NewBoard(8);
     const Seen opening = Look();
     int actions = 0;
@@ -224,7 +224,7 @@ TEST_F(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheCompute
     EXPECT_FALSE(form->Button7->isEnabled());
 }
 
-TEST_F(TakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
+TEST_F(WindowTakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
     ClickSquare(1, 3);
     Click(form->Button2);
     Click(form->Button6);
@@ -241,7 +241,7 @@ TEST_F(TakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
 
 // On boards over 11 squares the record names column l, which must not read
 // as the digit 1: in the record's font the two are drawn differently.
-TEST_F(TakeBack, TheRecordsFontTellsLFromOne) {
+TEST_F(WindowTakeBack, TheRecordsFontTellsLFromOne) {
     const auto drawn = [&](const QString& text) {
         QImage image(40, 40, QImage::Format_Grayscale8);
         image.fill(255);
@@ -258,7 +258,7 @@ TEST_F(TakeBack, TheRecordsFontTellsLFromOne) {
     EXPECT_GE(differing, 8) << "l and 1 differ in " << differing << " pixels";
 }
 
-TEST_F(TakeBack, KeysWorkWhereverTheFocusIs) {
+TEST_F(WindowTakeBack, KeysWorkWhereverTheFocusIs) {
     ClickSquare(1, 3);
     Click(form->Button2);
     Type(form->Edit1, "10.0.0.1");
