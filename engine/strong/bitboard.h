@@ -28,36 +28,38 @@ namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
 // A set of squares of a board larger than 8 by 8: W words, bit i of word k
-// being square 64 k + i.
+// being square 64 k + i.  Its operations are always inlined: called from
+// everywhere, the compiler otherwise keeps them as calls, which cost more
+// than the few instructions they are.
 template <int W>
 struct Wide {
     std::array<Word, W> w{};
 
-    friend constexpr Wide operator&(Wide a, const Wide& b) {
+    [[gnu::always_inline]] friend constexpr Wide operator&(Wide a, const Wide& b) {
         for (int i = 0; i < W; ++i) a.w[i] &= b.w[i];
         return a;
     }
-    friend constexpr Wide operator|(Wide a, const Wide& b) {
+    [[gnu::always_inline]] friend constexpr Wide operator|(Wide a, const Wide& b) {
         for (int i = 0; i < W; ++i) a.w[i] |= b.w[i];
         return a;
     }
-    friend constexpr Wide operator^(Wide a, const Wide& b) {
+    [[gnu::always_inline]] friend constexpr Wide operator^(Wide a, const Wide& b) {
         for (int i = 0; i < W; ++i) a.w[i] ^= b.w[i];
         return a;
     }
-    friend constexpr Wide operator~(Wide a) {
+    [[gnu::always_inline]] friend constexpr Wide operator~(Wide a) {
         for (int i = 0; i < W; ++i) a.w[i] = ~a.w[i];
         return a;
     }
-    constexpr Wide& operator&=(const Wide& b) { return *this = *this & b; }
-    constexpr Wide& operator|=(const Wide& b) { return *this = *this | b; }
-    constexpr Wide& operator^=(const Wide& b) { return *this = *this ^ b; }
+    [[gnu::always_inline]] constexpr Wide& operator&=(const Wide& b) { return *this = *this & b; }
+    [[gnu::always_inline]] constexpr Wide& operator|=(const Wide& b) { return *this = *this | b; }
+    [[gnu::always_inline]] constexpr Wide& operator^=(const Wide& b) { return *this = *this ^ b; }
     friend constexpr bool operator==(const Wide&, const Wide&) = default;
 };
 
 // Toward higher squares by K bits; what passes the last word is lost.
 template <int K, int W>
-constexpr Wide<W> ShiftUp(const Wide<W>& a) {
+[[gnu::always_inline]] constexpr Wide<W> ShiftUp(const Wide<W>& a) {
     constexpr int q = K / 64, r = K % 64;
     Wide<W> out;
     for (int i = W - 1; i >= q; --i) {
@@ -70,7 +72,7 @@ constexpr Wide<W> ShiftUp(const Wide<W>& a) {
 }
 // Toward lower squares by K bits.
 template <int K, int W>
-constexpr Wide<W> ShiftDown(const Wide<W>& a) {
+[[gnu::always_inline]] constexpr Wide<W> ShiftDown(const Wide<W>& a) {
     constexpr int q = K / 64, r = K % 64;
     Wide<W> out;
     for (int i = 0; i + q < W; ++i) {
