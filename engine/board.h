@@ -125,11 +125,12 @@ private:
 
     Board board_{};
 
-    // The position's old name, for code written before it was named for what it
-    // is; new code says Position.
-    using Engine = Position;
     int boardSize_ = 0;
     int totalCells_ = 0;
 };
+
+// The position's old name, for code written before it was named for what
+// it is; new code says Position.
+using Engine = Position;
 
 }  // namespace reversi

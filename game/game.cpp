@@ -29,6 +29,8 @@ void Game::NewBoard(int size) {
     awaited_.reset();
     notice_.reset();
     side_ = SideEntry::Black;
+    personTurn_ = false;
+    personMove_.reset();
 }
 
 // One stone or pass for the side to move, with everything that follows it.
@@ -110,7 +112,7 @@ Update Game::NewGame(int size) {
 }
 
 Update Game::Click(Square square) {
-    if (inMatch_) return Say({reversi::Notice::Kind::MatchInProgress});
+    if (inMatch_) return ChooseInMatch(square);
     // While the computer thinks, a press only says so.
     if (awaited_) return Say({reversi::Notice::Kind::ComputerThinking});
     // Any press starts the clock, a refused one too.
@@ -144,6 +146,7 @@ Update Game::AskComputer() {
 // black, nobody plays and the stones are not counted again.  Two players
 // simply hand the turn over.
 Update Game::Pass() {
+    if (inMatch_) return ChooseInMatch(std::nullopt);
     if (awaited_) return Say({reversi::Notice::Kind::ComputerThinking});
     if (!MayPass(Passer::Player, position_, SideToMove())) return {};
     BeginAction();
@@ -273,11 +276,32 @@ Update Game::ServerListening() {
     return {Update::Caption | Update::Side | withdrawn};
 }
 
-Update Game::SetInMatch(bool inMatch) {
+Update Game::SetInMatch(bool inMatch, bool personPlays) {
     // The match takes the board: the computer's move in hand is withdrawn.
     const unsigned withdrawn = inMatch ? Withdraw() : 0;
     inMatch_ = inMatch;
+    personPlays_ = inMatch && personPlays;
+    personTurn_ = false;
+    personMove_.reset();
     return {Update::History | withdrawn};
+}
+
+Update Game::AwaitPersonMove() {
+    if (!PersonPlays()) return {};
+    personTurn_ = true;
+    return {};
+}
+
+// Our person's press or PASS, in a match: on their turn a square they may
+// play or a pass the match allows becomes the move chosen.
+Update Game::ChooseInMatch(std::optional<Square> square) {
+    if (!personPlays_) return square ? Say({reversi::Notice::Kind::MatchInProgress}) : Update{};
+    if (!personTurn_) return Say({reversi::Notice::Kind::WaitingForPeer});
+    if (square && !IsLegal(*square)) return {0, Message::CannotPlayHere};
+    if (!square && !MayPass(Passer::Match, position_, SideToMove())) return Say({reversi::Notice::Kind::CannotPass});
+    personTurn_ = false;
+    personMove_ = MatchMove{square};
+    return {};
 }
 
 Update Game::BeginMatchGame(int size) {

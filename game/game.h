@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/board.h"
 #include "engine/record.h"
@@ -40,6 +41,11 @@ namespace reversi {
 namespace testing {
 struct GameAccess;
 }
+
+// A move chosen for a match: a square, or none for a pass.
+struct MatchMove {
+    std::optional<Square> square;
+};
 
 // Everything the computer's choice of a move depends on.
 struct Question {
@@ -121,7 +127,17 @@ public:
     // The server listens: its caption, and the side box flips to the side
     // this program will play.
     Update ServerListening();
-    Update SetInMatch(bool inMatch);
+    // A match holds the board, or no longer does; `personPlays` when the
+    // person at this window plays our side rather than our computer.
+    Update SetInMatch(bool inMatch, bool personPlays = false);
+    bool PersonPlays() const { return inMatch_ && personPlays_; }
+    bool AwaitsPersonMove() const { return personTurn_; }
+    // The match waits for our person's move: a press on a square they may
+    // play, or PASS when they have none, chooses it.  Until then a press
+    // says that the peer is to move.
+    Update AwaitPersonMove();
+    // The move our person chose, handed over once.
+    std::optional<MatchMove> TakePersonMove() { return std::exchange(personMove_, std::nullopt); }
     Update BeginMatchGame(int size);
     // Our computer's move or the peer's checked one (none: a pass).
     Update PlayMatchMove(std::optional<Square> move);
@@ -149,6 +165,8 @@ private:
     // The caption of a position taken back, redone or pasted.
     Update ShowKept();
     Update Say(reversi::Notice notice);
+    // A press on the board or PASS (none) by our person in a match.
+    Update ChooseInMatch(std::optional<Square> square);
 
     reversi::Position position_;
     SideEntry side_ = SideEntry::Black;
@@ -165,6 +183,9 @@ private:
     std::optional<Awaited> awaited_;
     std::optional<reversi::Notice> notice_;
     bool inMatch_ = false;
+    bool personPlays_ = false;
+    bool personTurn_ = false;
+    std::optional<MatchMove> personMove_;
 };
 
 }  // namespace reversi

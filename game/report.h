@@ -44,6 +44,8 @@ struct Notice {
         RecordRefused,     // a pasted text is not a record: `error` says why
         RecordTooLong,     // a pasted text over MaxRecordBytes was not read
         ComputerThinking,  // a move was tried while the computer works out its own
+        WaitingForPeer,    // a move was tried in a match while the peer is to move
+        CannotPass,        // PASS in a match, with a square to play
     };
     Kind kind = Kind::RecordCopied;
     int size = 0;

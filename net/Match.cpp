@@ -18,8 +18,9 @@ Match::~Match() {
     }
 }
 
-void Match::Serve(int descriptor, const QByteArray& received, int size, Side serverSide) {
-    session_ = Session::ForServer(table_.MatchEngine(), size, serverSide);
+void Match::Serve(int descriptor, const QByteArray& received, int size, Side serverSide, Player us) {
+    us_ = us;
+    session_ = Session::ForServer(table_.MatchEngine(), size, serverSide, us);
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
@@ -34,7 +35,8 @@ void Match::Serve(int descriptor, const QByteArray& received, int size, Side ser
     Consume(received);
 }
 
-void Match::Join(const Endpoint& where) {
+void Match::Join(const Endpoint& where, Player us) {
+    us_ = us;
     const QString name = QString::fromStdString(where.host).trimmed();
     server_ = {name.toStdString(), where.ports};
     if (name.isEmpty() || where.ports.empty()) {
@@ -50,7 +52,7 @@ void Match::Join(const Endpoint& where) {
              .error = error,
              .ports = {server_.ports.begin(), server_.ports.begin() + static_cast<std::ptrdiff_t>(portsTried_)}});
     };
-    session_ = Session::ForClient(table_.MatchEngine());
+    session_ = Session::ForClient(table_.MatchEngine(), us);
     auto* socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this] {
         connectTimer_.stop();
@@ -89,11 +91,28 @@ void Match::Attach(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         // The last move may arrive together with the close.
         if (socket_) Consume(socket_->readAll());
+        if (ending_) return;
         if (session_ && session_->Over())
             End({.kind = MatchStatus::Finished});
-        else
+        else if (!GreetAgainInVersion1())
             Abort(Fault::Dropped);
     });
+}
+
+bool Match::GreetAgainInVersion1() {
+    if (!session_ || session_->IsServer() || session_->Started() || session_->Heard() ||
+        session_->Spoken() != PlayersVersion)
+        return false;
+    if (us_ == Player::Person) {
+        Abort(Fault::NoPersons);
+        return true;
+    }
+    session_ = Session::ForClient(table_.MatchEngine(), Player::Computer, Version);
+    patienceTimer_.stop();
+    connectTimer_.start(connectLimit_);
+    --portsTried_;  // the same port again
+    QTimer::singleShot(0, this, &Match::ConnectToNextPort);
+    return true;
 }
 
 void Match::Consume(const QByteArray& bytes) {
@@ -107,7 +126,8 @@ void Match::Consume(const QByteArray& bytes) {
             case Event::Started:
                 if (session_->IsServer()) Send(session_->Welcome());
                 table_.BeginMatchGame(session_->Size());
-                table_.ShowMatchStatus({.kind = MatchStatus::Started, .ourSide = session_->OurSide()});
+                table_.ShowMatchStatus(
+                    {.kind = MatchStatus::Started, .ourSide = session_->OurSide(), .peer = session_->Peer()});
                 break;
             case Event::PeerMoved: session_->Played(table_.PlayPeerMove(step.move)); break;
             case Event::Nothing: break;
@@ -125,7 +145,8 @@ void Match::Consume(const QByteArray& bytes) {
         End({.kind = MatchStatus::Finished});
     } else if (session_->OurTurn()) {
         patienceTimer_.stop();
-        QTimer::singleShot(moveDelay_, this, &Match::OurTurn);
+        // A person waits for no one: the board is theirs at once.
+        QTimer::singleShot(us_ == Player::Person ? 0 : moveDelay_, this, &Match::OurTurn);
     } else {
         WaitForPeer();
     }
@@ -156,7 +177,10 @@ void Match::Send(const Bytes& bytes) {
 }
 
 void Match::WaitForPeer() {
-    if (!ending_) patienceTimer_.start(patience_);
+    // A person thinks longer than a program; their side is given a
+    // patience of its own, once the greeting has told who plays it.
+    const bool person = session_ && session_->Started() && session_->Peer() == Player::Person;
+    if (!ending_) patienceTimer_.start(person ? personPatience_ : patience_);
 }
 
 void Match::End(const MatchStatus& status) {

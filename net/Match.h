@@ -1,6 +1,7 @@
-// A computer-against-computer match with another copy of the program over
-// TCP.  The match owns the connection and the conversation; the window (a
-// MatchTable) owns the board and plays every move on it, so both windows go
+// A match with another copy of the program over TCP, each side played by
+// its program's computer or by the person at its window.  The match owns
+// the connection and the conversation; the window (a MatchTable) owns the
+// board, plays every move on it and chooses ours, so both windows go
 // through their usual turn flow and captions.
 #pragma once
 
@@ -25,7 +26,7 @@ namespace reversi::net {
 struct MatchStatus {
     enum Kind {
         Waiting,        // a peer has connected; its greeting is awaited
-        Started,        // we play `ourSide`
+        Started,        // we play `ourSide`, and `peer` plays the other
         Finished,       // the game was played to its end
         Aborted,        // the peer's `fault` ended the match
         NoHost,         // the client was given no host
@@ -36,6 +37,7 @@ struct MatchStatus {
     };
     Kind kind = Stopped;
     Side ourSide = Side::Black;
+    Player peer = Player::Computer;
     Fault fault = Fault::None;
     QString host{};
     QString error{};
@@ -51,9 +53,9 @@ public:
     virtual const Position& MatchEngine() const = 0;
     // Sets up a new game of `size`, black to move.
     virtual void BeginMatchGame(int size) = 0;
-    // Works out our computer's move for the side to move (none: a pass)
-    // and hands it to `chosen`: at once, or later on this thread, while the
-    // match waits for it.
+    // Has our move for the side to move (none: a pass) worked out by our
+    // computer or chosen by our person, and handed to `chosen`: at once, or
+    // later on this thread, while the match waits for it.
     using Chosen = std::function<void(std::optional<Square> move)>;
     virtual void ChooseOwnMove(Chosen chosen) = 0;
     // Plays our move and reports as usual; returns whether the game is over.
@@ -72,28 +74,36 @@ public:
     ~Match() override;
 
     // Serves an accepted connection: `received` holds what was already read
-    // from it, `size` and `serverSide` set the game.
-    void Serve(int descriptor, const QByteArray& received, int size, Side serverSide);
+    // from it, `size` and `serverSide` set the game, `us` plays our side.
+    void Serve(int descriptor, const QByteArray& received, int size, Side serverSide, Player us = Player::Computer);
     // Connects to a server, at each of the endpoint's ports in turn while
     // the host refuses the connection, all within the connect limit; a bad
-    // or unreachable host ends in a status line naming the ports tried.
-    void Join(const Endpoint& where);
-    void Join(const QString& host, quint16 port) { Join(Endpoint{host.toStdString(), {port}}); }
+    // or unreachable host ends in a status line naming the ports tried.  A
+    // server that closes at our greeting without a word speaks version 1
+    // only: a computer greets it again in version 1, a person gives up.
+    void Join(const Endpoint& where, Player us = Player::Computer);
+    void Join(const QString& host, quint16 port, Player us = Player::Computer) {
+        Join(Endpoint{host.toStdString(), {port}}, us);
+    }
 
     bool Active() const { return socket_ != nullptr; }
     // Breaks the match off from our side.
     void Stop() { End({.kind = MatchStatus::Stopped}); }
-    // Pause before each of our moves, so that a person can follow the game.
+    // Pause before each of our computer's moves, so that a person can
+    // follow the game.
     void SetMoveDelay(int ms) { moveDelay_ = ms; }
     // How long the peer may take over each of its messages, counted from
-    // the moment we begin waiting for it, before we give up on it.
+    // the moment we begin waiting for it, before we give up on it; a move of
+    // a side a person plays may take longer.
     void SetPatience(int ms) { patience_ = ms; }
+    void SetPersonPatience(int ms) { personPatience_ = ms; }
     // How long reaching the server may take: a host that drops every packet
     // would otherwise keep us trying for minutes.
     void SetConnectLimit(int ms) { connectLimit_ = ms; }
 
     static constexpr int DefaultMoveDelayMs = 300;
     static constexpr int DefaultPatienceMs = 30000;
+    static constexpr int DefaultPersonPatienceMs = 600000;
     static constexpr int DefaultConnectLimitMs = 10000;
 
 signals:
@@ -109,6 +119,10 @@ private:
     void Abort(Fault fault) { End({.kind = MatchStatus::Aborted, .fault = fault}); }
     void WaitForPeer();
     void ConnectToNextPort();
+    // After our greeting of version 2, a close without a word: the server
+    // speaks version 1 only.  Greets it again in version 1 if a computer
+    // plays our side; returns whether it did.
+    bool GreetAgainInVersion1();
 
     MatchTable& table_;
     Endpoint server_;  // where a client connects
@@ -119,6 +133,8 @@ private:
     QTimer connectTimer_;
     int moveDelay_ = DefaultMoveDelayMs;
     int patience_ = DefaultPatienceMs;
+    int personPatience_ = DefaultPersonPatienceMs;
+    Player us_ = Player::Computer;
     int connectLimit_ = DefaultConnectLimitMs;
     bool ending_ = false;
 };

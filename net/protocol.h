@@ -1,13 +1,16 @@
-// The conversation of a computer-against-computer match, with no sockets:
-// bytes from the peer go in, checked moves and bytes for the peer come out.
-// Every value a peer sends is checked against the game before it is used.
+// The conversation of a match, with no sockets: bytes from the peer go in,
+// checked moves and bytes for the peer come out.  Every value a peer sends
+// is checked against the game before it is used.
 //
 // Messages are 32-bit signed integers in network byte order:
-//   client -> server  greeting  Magic, Version
-//   server -> client  welcome   Magic, Version, board size, client's side
+//   client -> server  greeting  Magic, Version[, client's player]
+//   server -> client  welcome   Magic, Version, board size, client's side[, server's player]
 //   either way        move      x, y     (a pass is -1, -1)
-// Black moves first; the sides alternate, a pass being a turn; the game
-// ends when GameResult gives a verdict, and then both close.
+// Version 1 is the computers' match, with no player fields; version 2 adds
+// who plays each side, a person or a computer.  A server answers in the
+// version it was greeted in.  Black moves first; the sides alternate, a
+// pass being a turn; the game ends when GameResult gives a verdict, and
+// then both close.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +23,9 @@
 namespace reversi::net {
 
 inline constexpr std::int32_t Magic = 0x52565331;  // "RVS1"
+// The computers' match, and the match that says who plays each side.
 inline constexpr std::int32_t Version = 1;
+inline constexpr std::int32_t PlayersVersion = 2;
 inline constexpr std::int32_t PassCoordinate = -1;
 // The match's own port.  Below 1024, so on Linux only a privileged
 // process may listen on it (net.ipv4.ip_unprivileged_port_start).
@@ -38,6 +43,10 @@ inline constexpr std::uint16_t FallbackPort = 11000;
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Who plays a side: the program's computer or the person at its window,
+// sent as 'C' or 'P'.  A version-1 peer is a computer.
+enum class Player : std::int32_t { Computer = 'C', Person = 'P' };
+
 Bytes Encode(std::span<const std::int32_t> values);
 
 enum class Role { Server, Client };
@@ -48,6 +57,9 @@ enum class Fault {
     BadGreeting,  // wrong magic or version
     BadSize,      // welcome names a size outside 4 to 20
     BadSide,      // welcome names a side that is not 'B' or 'W'
+    BadPlayer,    // a greeting or welcome names a player that is not 'C' or 'P'
+    OldPeer,      // a version-1 peer, whose patience a person at our side would outlast
+    NoPersons,    // the server closed at our greeting of version 2, as a version-1 server does
     OffBoard,     // a square outside the board in play
     IllegalMove,  // a square where the peer's side may not play
     FalsePass,    // a pass while the peer has a legal square
@@ -69,9 +81,11 @@ struct Event {
 class Session {
 public:
     // A server answers a greeting with this size and gives the client
-    // the side opposite to `serverSide`.
-    static Session ForServer(const Position& engine, int size, Side serverSide);
-    static Session ForClient(const Position& engine);
+    // the side opposite to `serverSide`; `us` plays the server's side.
+    static Session ForServer(const Position& engine, int size, Side serverSide, Player us = Player::Computer);
+    // A client greets in `version`: PlayersVersion, or Version to play a
+    // version-1 server, which refuses any other (`us` must be a computer).
+    static Session ForClient(const Position& engine, Player us = Player::Computer, std::int32_t version = PlayersVersion);
 
     // The bytes a client opens with; nothing for a server.
     Bytes Opening() const;
@@ -92,6 +106,13 @@ public:
     void Played(bool gameOver) { over_ = gameOver; }
 
     bool IsServer() const { return role_ == Role::Server; }
+    // Whether any byte has come from the peer.
+    bool Heard() const { return heard_; }
+    // The version spoken: the client's greeting's, once the server has it.
+    std::int32_t Spoken() const { return version_; }
+    Player Us() const { return us_; }
+    // Who plays the peer's side, once started.
+    Player Peer() const { return peer_; }
     bool Started() const { return started_; }
     bool Over() const { return over_; }
     bool Failed() const { return failed_; }
@@ -105,12 +126,18 @@ private:
     std::size_t Pending() const { return inbox_.size() - read_; }
     Event Fail(Fault fault);
     Event CheckPeerMove(std::int32_t x, std::int32_t y);
+    Event Greet();
+    std::int32_t Peek(std::size_t index) const;
 
     const Position* engine_;
     Role role_;
     Bytes inbox_;
     std::size_t read_ = 0;
     int size_ = 0;
+    std::int32_t version_ = PlayersVersion;
+    Player us_ = Player::Computer;
+    Player peer_ = Player::Computer;
+    bool heard_ = false;
     Side ourSide_ = Side::Black;
     Side toMove_ = Side::Black;
     bool started_ = false;

@@ -429,6 +429,63 @@ TEST(TakeBack, WaitsForAMatchToEnd) {
     EXPECT_TRUE(game.CanTakeBack());
 }
 
+// ---- a person playing our side of a match ----
+
+// On their turn a press on a square they may play, or PASS when they have
+// none, is the move handed to the match; a refused press says why, and
+// while the peer is to move a press only says so.  A computer's match
+// keeps the board from the person altogether.
+TEST(MatchPerson, ChoosesOurMoveOnlyOnOurTurnAndByTheMatchsRules) {
+    const auto notice = [](const Game& g) { return g.Notice() ? static_cast<int>(g.Notice()->kind) : -1; };
+    Game game = NewGame();
+    game.SetInMatch(true, true);
+    game.BeginMatchGame(6);
+    ASSERT_TRUE(game.PersonPlays());
+    const Kept start = Look(game);
+
+    game.Click({1, 3});
+    EXPECT_EQ(notice(game), static_cast<int>(Notice::Kind::WaitingForPeer)) << "the peer is to move";
+    game.Pass();
+    EXPECT_FALSE(game.TakePersonMove());
+
+    game.AwaitPersonMove();
+    EXPECT_TRUE(game.AwaitsPersonMove());
+    EXPECT_EQ(game.Click({0, 0}).message, Message::CannotPlayHere);
+    game.Pass();
+    EXPECT_EQ(notice(game), static_cast<int>(Notice::Kind::CannotPass)) << "a square is there to play";
+    EXPECT_FALSE(game.TakePersonMove());
+    game.Click({1, 3});
+    EXPECT_FALSE(game.AwaitsPersonMove());
+    const std::optional<MatchMove> chosen = game.TakePersonMove();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->square, (Square{1, 3}));
+    EXPECT_FALSE(game.TakePersonMove()) << "handed over once";
+    EXPECT_EQ(Look(game), start) << "the match plays it, not the press";
+
+    // With no square to play, PASS is the move.
+    Game stuck = FromPosition({"WWWW", "WWWW", "WWBW", "WWW."});
+    stuck.SetInMatch(true, true);
+    stuck.ChooseSide(SideEntry::Black);
+    stuck.AwaitPersonMove();
+    stuck.Pass();
+    const std::optional<MatchMove> pass = stuck.TakePersonMove();
+    ASSERT_TRUE(pass);
+    EXPECT_FALSE(pass->square);
+
+    // Our computer plays: a press says the match holds the board, PASS does nothing.
+    Game computers = NewGame();
+    computers.SetInMatch(true);
+    computers.AwaitPersonMove();
+    computers.Click({1, 3});
+    EXPECT_EQ(notice(computers), static_cast<int>(Notice::Kind::MatchInProgress));
+    computers.Pass();
+    EXPECT_FALSE(computers.TakePersonMove());
+    // After the match the board is the player's again.
+    game.SetInMatch(false);
+    EXPECT_FALSE(game.PersonPlays());
+    EXPECT_TRUE(game.Click({1, 3}).Has(Update::Stones));
+}
+
 // ---- while the computer thinks ----
 
 // The question stands across actions while the strong player thinks it
@@ -736,8 +793,8 @@ TEST(PassRule, ThePlayerAndARecordMayAlwaysPassAPeerOnlyWithoutAMove) {
     const Position stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
     EXPECT_TRUE(MayPass(Passer::Player, opening, Side::Black));
     EXPECT_TRUE(MayPass(Passer::Record, opening, Side::Black));
-    EXPECT_FALSE(MayPass(Passer::Peer, opening, Side::Black));
-    EXPECT_TRUE(MayPass(Passer::Peer, stuck, Side::White));
+    EXPECT_FALSE(MayPass(Passer::Match, opening, Side::Black));
+    EXPECT_TRUE(MayPass(Passer::Match, stuck, Side::White));
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 
 #include "engine/board.h"
 #include "match_support.h"
-#include "net/GameTable.h"
+#include "match_player.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
 #include "unanswered_host.h"
+#include "version1_peer.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -22,15 +23,23 @@ using namespace reversi::net;
 
 namespace {
 
-// One program's side of a match: the game model, played through the same
-// table the window gives the match, and the last status the match showed.
-struct Table {
+// One program's side of a match over sockets, with no window: the match
+// plays every move on the player's game model, its computer choosing ours,
+// and the last status it showed is kept.
+struct Table : MatchTable {
     explicit Table(int depth) : player(depth) {}
     const Position& Board() const { return player.game.Position(); }
 
+    const Position& MatchEngine() const override { return Board(); }
+    void BeginMatchGame(int size) override { player.Begin(size); }
+    void ChooseOwnMove(Chosen chosen) override { chosen(ComputerChoice(player.game.Ask())); }
+    bool PlayOwnMove(std::optional<Square> move) override { return player.PlayPeer(move); }
+    bool PlayPeerMove(std::optional<Square> move) override { return player.PlayPeer(move); }
+    void ShowMatchStatus(const MatchStatus& s) override { status = s; }
+
     MatchPlayer player;
     MatchStatus status;
-    GameTable table{player.game, [](const Update&) {}, [this](const MatchStatus& s) { status = s; }};
+    MatchTable& table = *this;
 };
 
 }  // namespace
@@ -86,6 +95,9 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
         {"closes mid-game", hello + AsQt(Ints({2, 4})), true, Fault::Dropped},
         {"illegal move", hello + AsQt(Ints({0, 0})), false, Fault::IllegalMove},
         {"too much", hello + AsQt(Ints({2, 4, 2, 4, 2, 4})), false, Fault::OutOfTurn},
+        {"a player that is no player", AsQt(Ints({Magic, PlayersVersion, 'X'})), false, Fault::BadPlayer},
+        {"a greeting again mid-game", AsQt(Ints({Magic, PlayersVersion, 'C', 2, 4, Magic, PlayersVersion, 'P'})), false,
+         Fault::OutOfTurn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +142,89 @@ TEST(Match, RefusesForeignPeersAndKeepsTheBoard) {
     }
 }
 
+// A program of the first version still plays a computer's side of ours in
+// both roles, a server of it after refusing our first greeting; a person at
+// our side would outlast its patience, and is refused before any move.
+TEST(Match, AVersionOnePeerPlaysOurComputerAndIsRefusedToOurPerson) {
+    struct Case {
+        const char* name;
+        bool weServe;
+        Player us;
+        std::optional<Fault> refused;  // none: played to the end
+    };
+    const Case cases[] = {
+        {"our computer serves", true, Player::Computer, std::nullopt},
+        {"our computer joins", false, Player::Computer, std::nullopt},
+        {"our person serves", true, Player::Person, Fault::OldPeer},
+        {"our person joins", false, Player::Person, Fault::NoPersons},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(1);
+        Match match(table.table);
+        match.SetMoveDelay(0);
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        Version1Peer old;
+        ServerSocket server;
+        if (c.weServe) {
+            server.Open(0);
+            QObject::connect(&server, &ServerSocket::ClientConnect, [&](ClientConnection* connection) {
+                match.Serve(connection->Release(), {}, 6, Side::White, c.us);
+            });
+            old.Join(server.Port());
+        } else {
+            match.Join(QStringLiteral("127.0.0.1"), old.Serve(6, Side::White), c.us);
+        }
+        ASSERT_TRUE(SpinUntil([&] { return done && (old.Done() || c.refused); }, 30000));
+        if (c.refused) {
+            EXPECT_EQ(table.status, (MatchStatus{.kind = MatchStatus::Aborted, .fault = *c.refused}));
+            EXPECT_FALSE(old.Started() && !c.weServe) << "no game began";
+            EXPECT_EQ(table.Board().BoardSize(), 0) << "no board was set up";
+            continue;
+        }
+        EXPECT_EQ(table.status.kind, MatchStatus::Finished);
+        EXPECT_TRUE(old.PlayedToTheEnd());
+        EXPECT_EQ(table.Board().Cells(), old.Board().Cells());
+        if (!c.weServe) EXPECT_EQ(old.Connections(), 2) << "a refused greeting, then version 1";
+    }
+}
+
+// A side played by a person is given a longer patience for its moves than
+// a computer's; both programs apply it to that side alone.
+TEST(Match, APersonsSideIsGivenTheLongerPatience) {
+    for (const Player peer : {Player::Person, Player::Computer}) {
+        SCOPED_TRACE(peer == Player::Person ? "a person" : "a computer");
+        Table table(0);
+        Match match(table.table);
+        match.SetMoveDelay(0);
+        match.SetPatience(300);
+        match.SetPersonPatience(5000);
+        bool done = false;
+        QObject::connect(&match, &Match::Finished, [&] { done = true; });
+        ServerSocket server;
+        server.Open(0);
+        QObject::connect(&server, &ServerSocket::ClientConnect,
+                         [&](ClientConnection* connection) { match.Serve(connection->Release(), {}, 8, Side::White); });
+        QTcpSocket client;
+        client.connectToHost(QStringLiteral("127.0.0.1"), server.Port());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(AsQt(Ints({Magic, PlayersVersion, static_cast<std::int32_t>(peer)})));
+        // The peer, black, thinks three of a computer's patiences over its first move.
+        Spin(900);
+        if (peer == Player::Computer) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(table.status, (MatchStatus{.kind = MatchStatus::Aborted, .fault = Fault::Silent}));
+            continue;
+        }
+        EXPECT_FALSE(done);
+        client.write(AsQt(Ints({2, 4})));
+        ASSERT_TRUE(SpinUntil([&] { return table.player.game.History().Recorded() == 2; }))
+            << "the move is played, and our computer answers it";
+        EXPECT_FALSE(done);
+    }
+}
+
 TEST(Match, AnEmptyOrUnreachableHostIsReported) {
     Table table(0);
     {
@@ -158,7 +253,8 @@ TEST(Match, AnEmptyOrUnreachableHostIsReported) {
 TEST(Match, APeerThatTricklesItsMessageIsGivenUpOnePatienceAfterTheWaitBegan) {
     constexpr int Patience = 800;
     const QByteArray hello = AsQt(Ints({Magic, Version}));
-    const QByteArray welcome = AsQt(Ints({Magic, Version, 8, White}));  // the peer serving plays black
+    // The peer serving plays black.
+    const QByteArray welcome = AsQt(Ints({Magic, PlayersVersion, 8, White, static_cast<int>(Player::Computer)}));
     struct Case {
         const char* name;
         bool weServe;

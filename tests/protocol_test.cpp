@@ -70,15 +70,28 @@ TEST(Session, RefusesAMisbehavingPeer) {
         bool asServer;  // the session under test serves; the peer is a client
         Bytes peerSends;
         Fault fault;
+        Player us = Player::Computer;
+        std::int32_t greeted = Version;  // the version the client under test greets in
     };
     const Bytes hello = Ints({Magic, Version});
+    const Bytes helloPerson = Ints({Magic, PlayersVersion, 'P'});
     const auto then = [](Bytes a, const Bytes& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
     const Case cases[] = {
         {"stranger", true, Bytes{'G', 'E', 'T', ' ', '/', ' '}, Fault::BadGreeting},
-        {"wrong version", true, Ints({Magic, 2}), Fault::BadGreeting},
+        {"unknown version", true, Ints({Magic, 3, 'C'}), Fault::BadGreeting},
+        {"version 0", true, Ints({Magic, 0}), Fault::BadGreeting},
+        {"greeting naming no player", true, Ints({Magic, PlayersVersion, 'X'}), Fault::BadPlayer},
+        {"greeting naming a player 0", true, Ints({Magic, PlayersVersion, 0}), Fault::BadPlayer},
+        {"a version-1 client while a person plays here", true, hello, Fault::OldPeer, Player::Person},
+        {"welcome naming no player", false, Ints({Magic, PlayersVersion, 8, 'B', 'Z'}), Fault::BadPlayer,
+         Player::Computer, PlayersVersion},
+        {"welcome of version 1 to a greeting of version 2", false, Ints({Magic, Version, 8, 'B'}), Fault::BadGreeting,
+         Player::Computer, PlayersVersion},
+        {"welcome of version 2 to a greeting of version 1", false, Ints({Magic, PlayersVersion, 8, 'B', 'C'}),
+         Fault::BadGreeting},
         {"welcome with size 3", false, Ints({Magic, Version, 3, 'B'}), Fault::BadSize},
         {"welcome with size 21", false, Ints({Magic, Version, 21, 'W'}), Fault::BadSize},
         {"welcome with a side X", false, Ints({Magic, Version, 8, 'X'}), Fault::BadSide},
@@ -91,12 +104,18 @@ TEST(Session, RefusesAMisbehavingPeer) {
         {"pass with moves", true, then(hello, Ints({-1, -1})), Fault::FalsePass},
         {"half a pass", true, then(hello, Ints({-1, 5})), Fault::OffBoard},
         {"two moves at once", true, then(hello, Ints({2, 4, 2, 2})), Fault::OutOfTurn},
+        // No field says who plays once the game is on: a greeting sent
+        // again, to play as a person now, is a move off the board, or bytes
+        // out of turn.
+        {"greeting again on its turn", true, then(helloPerson, helloPerson), Fault::OffBoard},
+        {"greeting again after its move", true, then(helloPerson, then(Ints({2, 4}), helloPerson)), Fault::OutOfTurn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Position engine;
         engine.NewGame(8);
-        Session session = c.asServer ? Session::ForServer(engine, 8, Side::White) : Session::ForClient(engine);
+        Session session =
+            c.asServer ? Session::ForServer(engine, 8, Side::White, c.us) : Session::ForClient(engine, c.us, c.greeted);
         const Board before = engine.Cells();
         Event step = session.Receive(c.peerSends);
         while (step.kind == Event::Started || step.kind == Event::PeerMoved) {
@@ -110,6 +129,46 @@ TEST(Session, RefusesAMisbehavingPeer) {
         if (c.fault != Fault::OutOfTurn) {
             EXPECT_EQ(engine.Cells(), before);
         }
+    }
+}
+
+// Version 1 is spoken exactly as before, to either side of it; version 2
+// says who plays each side, and a version-1 peer is a computer.
+TEST(Session, SpeaksVersionOneAsBeforeAndTellsWhoPlaysInVersionTwo) {
+    Position engine;
+    engine.NewGame(8);
+    EXPECT_EQ(Session::ForClient(engine, Player::Computer, Version).Opening(), Ints({Magic, Version}));
+    EXPECT_EQ(Session::ForClient(engine, Player::Person).Opening(), Ints({Magic, PlayersVersion, 'P'}));
+
+    struct Case {
+        const char* name;
+        Bytes greeting;
+        Player server;
+        Bytes welcome;
+        Player peer;  // as the server sees the client
+    };
+    const Case cases[] = {
+        {"version 1", Ints({Magic, Version}), Player::Computer, Ints({Magic, Version, 8, 'B'}), Player::Computer},
+        {"version 2, computers", Ints({Magic, PlayersVersion, 'C'}), Player::Computer,
+         Ints({Magic, PlayersVersion, 8, 'B', 'C'}), Player::Computer},
+        {"version 2, a person serves", Ints({Magic, PlayersVersion, 'C'}), Player::Person,
+         Ints({Magic, PlayersVersion, 8, 'B', 'P'}), Player::Computer},
+        {"version 2, a person joins", Ints({Magic, PlayersVersion, 'P'}), Player::Computer,
+         Ints({Magic, PlayersVersion, 8, 'B', 'C'}), Player::Person},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session server = Session::ForServer(engine, 8, Side::White, c.server);
+        ASSERT_EQ(server.Receive(c.greeting).kind, Event::Started);
+        EXPECT_EQ(server.Welcome(), c.welcome);
+        EXPECT_EQ(server.Peer(), c.peer);
+        const bool version1 = c.greeting.size() == 8;
+        Session client = Session::ForClient(engine, c.peer, version1 ? Version : PlayersVersion);
+        EXPECT_FALSE(client.Heard());
+        ASSERT_EQ(client.Receive(server.Welcome()).kind, Event::Started);
+        EXPECT_TRUE(client.Heard());
+        EXPECT_EQ(client.Peer(), c.server);
+        EXPECT_EQ(client.OurSide(), Side::Black);
     }
 }
 

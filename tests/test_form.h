@@ -46,10 +46,10 @@ public:
         Show({reversi::Update::Grid});
     }
 
-    using TForm1::ClientSocket1;
     using TForm1::MatchOn;
-    using TForm1::ServerMatch;
     using TForm1::ServerSocket1;
+    net::Match* ClientMatch() const { return match_.ClientMatch(); }
+    net::Match* ServedMatch() const { return match_.ServedMatch(); }
     using TForm1::SetMatchPace;
     using TForm1::SetMatchPort;
     using TForm1::SetMatchPorts;

@@ -15,18 +15,23 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <memory>
 
 #include "engine/record.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
+#include "ui/BoardPicture.h"
 #include "ui/Captions.h"
 #include "ui/SpinEdit.h"
 #include "tests/test_form.h"
 #include "ui/Unit1.h"
 #include "match_support.h"
 #include "unanswered_host.h"
+#include "version1_peer.h"
 
 using namespace reversi;
 using namespace reversi::testing;
@@ -64,7 +69,7 @@ TEST(WindowServer, AnnouncesItselfFlipsTheSideAndShowsTheFirstRead) {
         if (c.closes) peer.abort();
         ASSERT_TRUE(SpinUntil([&] { return !form.Edit1->text().isEmpty(); }));
         EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(c.shows));
-        if (form.ServerMatch) form.ServerMatch->Stop();
+        if (form.ServedMatch()) form.ServedMatch()->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
     }
 
@@ -254,7 +259,7 @@ TEST(WindowMatch, AClientFindsTheServerAtThePortsTheHostBoxNames) {
         const auto started = [&] { return client.Label5->text().startsWith(QStringLiteral("對戰開始，本機執")); };
         ASSERT_TRUE(SpinUntil([&] { return started() || !client.MatchOn(); }));
         EXPECT_TRUE(started()) << client.Label5->text().toStdString();
-        if (client.ClientSocket1) client.ClientSocket1->Stop();
+        if (client.ClientMatch()) client.ClientMatch()->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
     }
 }
@@ -376,8 +381,184 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);
-        if (form.ClientSocket1) form.ClientSocket1->Stop();
-        if (form.ServerMatch) form.ServerMatch->Stop();
+        if (form.ClientMatch()) form.ClientMatch()->Stop();
+        if (form.ServedMatch()) form.ServedMatch()->Stop();
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
+    }
+}
+
+namespace {
+
+using reversi::testing::TestForm;
+
+// Starts a match on loopback between two windows: `server` serves with the
+// side its box flips to, `client` joins it.
+void Connect(TestForm& server, TestForm& client) {
+    for (TestForm* form : {&server, &client}) {
+        form->SetMatchPace(0, 5000);
+        form->show();
+    }
+    server.Button4Click();
+    ASSERT_TRUE(server.ServerSocket1->Active());
+    client.SetMatchPort(server.ServerSocket1->Port());
+    client.Edit1->setText(QStringLiteral("127.0.0.1"));
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && client.MatchOn(); }));
+}
+
+// The first square the side to move may play, in scan order.
+std::optional<Square> FirstLegal(const TestForm& form) {
+    for (int x = 0; x < form.Position().BoardSize(); ++x)
+        for (int y = 0; y < form.Position().BoardSize(); ++y)
+            if (form.Game().IsLegal({x, y})) return Square{x, y};
+    return std::nullopt;
+}
+
+// What a person at a window saw of the match.
+struct Seen {
+    QString started;  // the status line when the match began
+    int moves = 0;    // the person's moves, passes included
+};
+
+// Plays every person's moves as their turns come, alternately by a click
+// and by the keys, PASS when they have no square, until no match is on.
+// Before their first move each tries what the match refuses: a press
+// while the peer is to move, a square they may not play, PASS with a
+// square at hand.
+std::vector<Seen> PlayPersons(const std::vector<TestForm*>& forms) {
+    std::vector<Seen> seen(forms.size());
+    const QDeadlineTimer deadline(90000);
+    while (std::ranges::any_of(forms, [](const TestForm* f) { return f->MatchOn(); }) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            TestForm& form = *forms[i];
+            if (!form.MatchOn() || !form.Game().PersonPlays()) continue;
+            if (seen[i].started.isEmpty() && form.Label5->text().startsWith(QStringLiteral("對戰開始")))
+                seen[i].started = form.Label5->text();
+            const bool first = seen[i].moves == 0;
+            if (!form.Game().AwaitsPersonMove()) continue;
+            const std::optional<Square> square = FirstLegal(form);
+            if (first) {
+                const int boxes = form.messages.size();
+                form.Image1KeyDown({0, 0});
+                EXPECT_EQ(form.messages.size(), boxes + (square == Square{0, 0} ? 0 : 1)) << "無法下這裡";
+                if (square) {
+                    form.Button3Click();
+                    EXPECT_EQ(form.Label5->text(), QStringLiteral("還有地方可下，不能 PASS"));
+                }
+            }
+            if (!square)
+                form.Button3Click();
+            else if (seen[i].moves % 2)
+                form.Image1KeyDown(*square);
+            else
+                form.Image1MouseDown(Qt::LeftButton, square->x * form.Image1->CellWidth() + 5,
+                                     square->y * form.Image1->CellHeight() + 5);
+            ++seen[i].moves;
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+// With 電腦應手 unticked before the match, the person at the window plays
+// our side: against the other window's computer in both roles, and two
+// people against each other; each status line says who plays the other
+// side, and both windows end on one board and one record.
+TEST(WindowMatch, APersonPlaysOurSideByClicksKeysAndPass) {
+    struct Case {
+        const char* name;
+        bool serverPerson, clientPerson;
+    };
+    for (const Case& c :
+         {Case{"a person serves", true, false}, Case{"a person joins", false, true}, Case{"two people", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TestForm server(RealClock), client(RealClock);
+        server.CheckBox2->setChecked(!c.serverPerson);
+        client.CheckBox2->setChecked(!c.clientPerson);
+        Connect(server, client);
+        std::vector<TestForm*> persons;
+        if (c.serverPerson) persons.push_back(&server);
+        if (c.clientPerson) persons.push_back(&client);
+        EXPECT_TRUE(server.Button3->isEnabled() == c.serverPerson && client.Button3->isEnabled() == c.clientPerson)
+            << "PASS is there for a person";
+        EXPECT_FALSE(server.Button2->isEnabled() || client.Button6->isEnabled()) << "the rest stays locked";
+        const std::vector<Seen> seen = PlayPersons(persons);
+        ASSERT_FALSE(server.MatchOn() || client.MatchOn());
+        EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+        EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
+        EXPECT_NE(server.Position().GameResult().verdict, Verdict::GoesOn);
+        EXPECT_EQ(server.Position().Cells(), client.Position().Cells());
+        EXPECT_EQ(FormatRecord(server.Game().Record()), FormatRecord(client.Game().Record()));
+        for (std::size_t i = 0; i < persons.size(); ++i) {
+            EXPECT_GT(seen[i].moves, 5);
+            const bool otherPerson = persons[i] == &server ? c.clientPerson : c.serverPerson;
+            EXPECT_TRUE(
+                seen[i].started.endsWith(otherPerson ? QStringLiteral("對方由人下") : QStringLiteral("對方由電腦下")))
+                << seen[i].started.toStdString();
+        }
+        EXPECT_TRUE(server.Button1->isEnabled() && client.Button2->isEnabled()) << "the board is theirs again";
+    }
+}
+
+// While the peer is to move, a press only says so.
+TEST(WindowMatch, APressWhileThePeerIsToMoveSaysSo) {
+    TestForm server(RealClock), client(RealClock);
+    server.CheckBox2->setChecked(false);
+    client.CheckBox2->setChecked(false);
+    Connect(server, client);
+    // The server plays white: black, the client, is to move.
+    ASSERT_TRUE(SpinUntil([&] { return client.Game().AwaitsPersonMove(); }));
+    const Board board = server.Position().Cells();
+    server.Image1KeyDown({1, 3});
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("等待對方下子"));
+    server.Button3Click();
+    EXPECT_EQ(server.Position().Cells(), board);
+    EXPECT_TRUE(server.messages.isEmpty());
+    server.ServedMatch()->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
+    EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰中止：對方中斷連線"));
+    EXPECT_EQ(client.Position().Cells(), board) << "the board keeps the last valid move";
+}
+
+// A program of the match's first version plays our computer in both roles,
+// and is refused, before any move, where our person would play it.
+TEST(WindowMatch, AVersionOnePeerPlaysOurComputerAndIsRefusedToOurPerson) {
+    struct Case {
+        const char* name;
+        bool weServe, person;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"our computer serves", true, false, "對戰結束"},
+        {"our computer joins", false, false, "對戰結束"},
+        {"our person serves", true, true, "對戰中止：對方的程式較舊，只能電腦對戰"},
+        {"our person joins", false, true, "對戰中止：對方不接受人下的對戰（程式較舊或正在對戰）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm form(RealClock);
+        form.SetMatchPace(0, 5000);
+        form.CheckBox2->setChecked(!c.person);
+        form.show();
+        reversi::testing::Version1Peer old;
+        if (c.weServe) {
+            form.Button4Click();
+            old.Join(form.ServerSocket1->Port());
+        } else {
+            form.SetMatchPort(old.Serve(6, Side::White));
+            form.Edit1->setText(QStringLiteral("127.0.0.1"));
+            form.Button5Click();
+        }
+        const QString status = QString::fromUtf8(c.status);
+        ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn() && form.Label5->text() == status; }, 60000))
+            << form.Label5->text().toStdString();
+        if (c.person) {
+            EXPECT_EQ(form.Game().History().Recorded(), 0u) << "refused before the first move";
+        } else {
+            EXPECT_TRUE(SpinUntil([&] { return old.PlayedToTheEnd(); }));
+            EXPECT_EQ(form.Position().Cells(), old.Board().Cells());
+        }
     }
 }

@@ -30,6 +30,8 @@ QString Text(const reversi::Notice& notice) {
             return QStringLiteral("剪貼簿裡的文字超過 %1 MB，太長了，不當作棋譜讀取")
                 .arg(reversi::Game::MaxRecordBytes >> 20);
         case Kind::ComputerThinking: return QStringLiteral("電腦思考中");
+        case Kind::WaitingForPeer: return QStringLiteral("等待對方下子");
+        case Kind::CannotPass: return QStringLiteral("還有地方可下，不能 PASS");
     }
     return {};
 }
@@ -60,6 +62,9 @@ QString Text(reversi::net::Fault fault) {
         case Fault::BadGreeting: return QStringLiteral("對方不是黑白棋對戰程式");
         case Fault::BadSize: return QStringLiteral("對方要求的盤面大小不合法");
         case Fault::BadSide: return QStringLiteral("對方指定的棋色不合法");
+        case Fault::BadPlayer: return QStringLiteral("對方說明的下棋者不合法");
+        case Fault::OldPeer: return QStringLiteral("對方的程式較舊，只能電腦對戰");
+        case Fault::NoPersons: return QStringLiteral("對方不接受人下的對戰（程式較舊或正在對戰）");
         case Fault::OffBoard: return QStringLiteral("對方的棋步在盤面外");
         case Fault::IllegalMove: return QStringLiteral("對方的棋步不合規則");
         case Fault::FalsePass: return QStringLiteral("對方有棋可下卻 PASS");
@@ -75,7 +80,10 @@ QString Text(const reversi::net::MatchStatus& status) {
     switch (status.kind) {
         case Status::Waiting: return QStringLiteral("對方已連線，等待對方打招呼");
         case Status::Started:
-            return QStringLiteral("對戰開始，本機執%1").arg(SideName(reversi::EntryOf(status.ourSide)));
+            return QStringLiteral("對戰開始，本機執%1，%2")
+                .arg(SideName(reversi::EntryOf(status.ourSide)), status.peer == reversi::net::Player::Person
+                                                                     ? QStringLiteral("對方由人下")
+                                                                     : QStringLiteral("對方由電腦下"));
         case Status::Finished: return QStringLiteral("對戰結束");
         case Status::Aborted: return QStringLiteral("對戰中止：%1").arg(Text(status.fault));
         case Status::NoHost: return Text(reversi::net::EndpointFault::NoHost);

@@ -41,14 +41,18 @@ void SetLabelText(QLabel* label, const QString& title, const QString& text) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      table_(
-          game_, [this](const Update& update) { Show(update); },
-          [this](const reversi::net::MatchStatus& status) { ShowStatus(messages::Text(status)); },
-          [this](const reversi::Question& question, GameTable::Chosen chosen) {
-              computer_.ChooseMatchMove(question, std::move(chosen));
-          }),
       computer_(
-          game_, [this](const Update& update) { Display(update); }, [this] { FollowTrace(); }, ThinkingTableMegabytes) {
+          game_, [this](const Update& update) { Display(update); }, [this] { FollowTrace(); }, ThinkingTableMegabytes),
+      match_(game_, computer_,
+             {.show = [this](const Update& update) { Show(update); },
+              .showStatus = [this](const QString& text) { ShowStatus(text); },
+              .showError = [this](const QString& text) { ShowError(text); },
+              .matchChanged =
+                  [this] {
+                      LockGameControls();
+                      FollowTrace();
+                  }},
+             this) {
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(captions::Title);
@@ -123,7 +127,7 @@ void TForm1::Place() {
     CheckBox2->setChecked(true);
     Trace = new TraceOverlay(Image1);
 
-    ServerSocket1 = new reversi::net::ServerSocket(this);
+    ServerSocket1 = match_.Listener();
     ServerSocket1->setObjectName(QStringLiteral("ServerSocket1"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -246,15 +250,17 @@ void TForm1::SpeakBoard() {
 }
 
 void TForm1::UpdateHistoryButtons() {
-    const auto enable = [this](QPushButton* button, bool enabled) {
-        // As for the game's controls under a match: the focus of a button
-        // that goes grey stays with the window.
-        if (!enabled && button->hasFocus()) setFocus();
-        button->setEnabled(enabled);
-    };
-    enable(Button6, game_.CanTakeBack());
-    enable(Button7, game_.CanRedo());
-    enable(Button9, !game_.InMatch());
+    Enable(Button6, game_.CanTakeBack());
+    Enable(Button7, game_.CanRedo());
+    Enable(Button9, !game_.InMatch());
+}
+
+void TForm1::Enable(QWidget* control, bool enabled) {
+    // A disabled control would hand its focus on down the tab chain, to the
+    // host box with its text selected for a stray key to replace: the
+    // window itself takes it, and does nothing with keys.
+    if (!enabled && control->isAncestorOf(focusWidget())) setFocus();
+    control->setEnabled(enabled);
 }
 
 // ---- the player's actions ----
@@ -303,17 +309,13 @@ void TForm1::ShowMessage(const QString& text) { ShowCentredMessage(captions::Tit
 void TForm1::ShowError(const QString& text) { ShowErrorBox(errorBox_, this, captions::Title, text); }
 
 bool TForm1::HistoryKey(const QKeyEvent* key) {
-    const QKeyCombination combination = key->keyCombination();
-    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
-        Button6Click();
-        return true;
-    }
-    if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
-        Button7Click();
-        return true;
-    }
-    return false;
+    const QKeyCombination pressed = key->keyCombination();
+    const bool undo = pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+    const bool redo = pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+                      pressed == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    if (undo) Button6Click();
+    if (redo) Button7Click();
+    return undo || redo;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -327,76 +329,17 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 // ---- the match over the network ----
 
-void TForm1::Button4Click() {
-    try {
-        ServerSocket1->Open(matchPorts_);
-    } catch (const reversi::net::SocketError& error) {
-        return ShowError(messages::Text(error));
-    }
-    if (ClientSocket1) ClientSocket1->Stop();
-    // Worth telling whenever it is not the port the match is known by.
-    if (ServerSocket1->Port() != reversi::net::MatchPort)
-        table_.ShowMatchStatus({.kind = reversi::net::MatchStatus::Listening, .ports = {ServerSocket1->Port()}});
-    Show(game_.ServerListening());
-}
+void TForm1::Button4Click() { match_.Listen(); }
 
-void TForm1::Button5Click() {
-    if (MatchOn()) return ShowStatus(messages::Text(reversi::Notice{reversi::Notice::Kind::MatchInProgress}));
-    const reversi::net::EndpointReading server = reversi::net::ReadEndpoint(Edit1->text().toStdString(), matchPorts_);
-    if (server.fault != reversi::net::EndpointFault::None) return ShowStatus(messages::Text(server.fault));
-    ClientSocket1 = StartMatch();
-    ClientSocket1->Join(server.endpoint);
-}
+void TForm1::Button5Click() { match_.Join(Edit1->text()); }
 
 void TForm1::ServerSocket1ClientConnect(reversi::net::ClientConnection* connection) {
-    char buffer[4];
-    int received = 0;
-    try {
-        received = connection->ReceiveRaw(buffer, sizeof buffer);
-    } catch (const reversi::net::SocketError& error) {
-        return ShowError(messages::Text(error));
-    }
-    Edit1->setText(QString::number(received));
-    // One match at a time; a connection not taken is closed on return.
-    if (MatchOn()) return table_.ShowMatchStatus({.kind = reversi::net::MatchStatus::Busy});
-    if (received == 0) return;  // gone before it said anything
-    ServerMatch = StartMatch();
-    ServerMatch->Serve(connection->Release(), QByteArray(buffer, received > 0 ? received : 0),
-                       SpinEdit1->ClampedValue(), game_.SideToMove());
+    if (const std::optional<int> received = match_.Accept(connection, SpinEdit1->ClampedValue()))
+        Edit1->setText(QString::number(*received));
 }
 
-reversi::net::Match* TForm1::StartMatch() {
-    auto* match = new reversi::net::Match(table_, this);
-    match->SetMoveDelay(moveDelayMs_);
-    match->SetPatience(patienceMs_);
-    match->SetConnectLimit(connectLimitMs_);
-    // Our moves come well within the peer's patience, which we take to be
-    // our own.
-    computer_.SetMatchLimit(std::chrono::milliseconds(patienceMs_ / 3));
-    connect(match, &reversi::net::Match::Finished, this, &TForm1::MatchFinished);
-    LockGameControls(true);
-    return match;
-}
-
-void TForm1::MatchFinished() {
-    auto* match = qobject_cast<reversi::net::Match*>(sender());
-    if (match == ClientSocket1) ClientSocket1 = nullptr;
-    if (match == ServerMatch) ServerMatch = nullptr;
-    if (match) match->deleteLater();
-    // Our move in a match that has ended is no longer wanted.
-    computer_.StopMatchMove();
-    LockGameControls(MatchOn());
-    FollowTrace();
-}
-
-void TForm1::LockGameControls(bool locked) {
+void TForm1::LockGameControls() {
     for (QWidget* control :
-         std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, Button5, ComboBox1, SpinEdit1}) {
-        // A disabled control hands its focus on down the tab chain, to the
-        // host box with its text selected for a stray key to replace; the
-        // window itself takes keys and does nothing with them.
-        if (locked && control->isAncestorOf(focusWidget())) setFocus();
-        control->setEnabled(!locked);
-    }
-    Show(game_.SetInMatch(locked));
+         std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, Button5, ComboBox1, SpinEdit1})
+        Enable(control, !match_.On() || (control == Button3 && game_.PersonPlays()));
 }

@@ -17,7 +17,7 @@
 #include "game/game.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
-#include "net/GameTable.h"
+#include "ui/MatchHost.h"
 #include "ui/ComputerTurn.h"
 
 class BoardPicture;
@@ -107,8 +107,11 @@ private:
     void Place();
     void NameControls();
     void Connect();
-    // Shows what an action changed, and the computer's turn follows.
-    void Show(const reversi::Update& update) { computer_.Show(update); }
+    // Shows what an action changed; the computer's turn and the match follow.
+    void Show(const reversi::Update& update) {
+        computer_.Show(update);
+        match_.Follow();
+    }
     // Shows what an action changed, and nothing more.
     void Display(const reversi::Update& update);
     void ShowRecord();
@@ -118,39 +121,33 @@ private:
     // cursor, and the turn with the counts.
     void SpeakBoard();
     void UpdateHistoryButtons();
+    // Greys or enables a control; the focus of one that goes grey stays
+    // with the window.
+    void Enable(QWidget* control, bool enabled);
     bool HistoryKey(const QKeyEvent* key);
 
-    // The match over the network: our listening socket, and the match we
-    // play as a client or serve to a peer of the socket, while one is on.
-    // The ports both match buttons use: the server listens on the first it
-    // is allowed to, a client tries them in turn at a bare host.
-    void SetMatchPort(quint16 port) { matchPorts_ = {port}; }
-    void SetMatchPorts(std::vector<std::uint16_t> ports) { matchPorts_ = std::move(ports); }
-    // The pause before each of our moves, how long a silent peer is waited
-    // for and how long reaching a server may take.
-    void SetMatchPace(int moveDelayMs, int patienceMs,
-                      int connectLimitMs = reversi::net::Match::DefaultConnectLimitMs) {
-        moveDelayMs_ = moveDelayMs;
-        patienceMs_ = patienceMs;
-        connectLimitMs_ = connectLimitMs;
+    // The match over the network.  The ports both match buttons use: the
+    // server listens on the first it is allowed to, a client tries them in
+    // turn at a bare host.
+    void SetMatchPort(quint16 port) { match_.SetPorts({port}); }
+    void SetMatchPorts(std::vector<std::uint16_t> ports) { match_.SetPorts(std::move(ports)); }
+    // The pause before each of our computer's moves, how long a silent peer
+    // is waited for (a person's side longer), how long reaching a server
+    // may take.
+    void SetMatchPace(int moveDelayMs, int patienceMs, int connectLimitMs = reversi::net::Match::DefaultConnectLimitMs,
+                      int personPatienceMs = reversi::net::Match::DefaultPersonPatienceMs) {
+        match_.SetPace({moveDelayMs, patienceMs, personPatienceMs, connectLimitMs});
     }
-    bool MatchOn() const { return ClientSocket1 || ServerMatch; }
-    reversi::net::Match* StartMatch();
-    void MatchFinished();
-    // The controls that would change the game under a match.
-    void LockGameControls(bool locked);
+    bool MatchOn() const { return match_.On(); }
+    // The controls that would change the game while a match is on; PASS
+    // stays for a person who plays our side.
+    void LockGameControls();
 
     reversi::Game game_;
-    GameTable table_;
     // The computer's moves, at home and in a match.  After the game, so that
     // its thinking is stopped and joined before the game goes.
     ComputerTurn computer_;
+    MatchHost match_;
     reversi::net::ServerSocket* ServerSocket1;
-    QPointer<reversi::net::Match> ClientSocket1;
-    QPointer<reversi::net::Match> ServerMatch;
-    std::vector<std::uint16_t> matchPorts_{reversi::net::MatchPort, reversi::net::FallbackPort};
-    int moveDelayMs_ = reversi::net::Match::DefaultMoveDelayMs;
-    int patienceMs_ = reversi::net::Match::DefaultPatienceMs;
-    int connectLimitMs_ = reversi::net::Match::DefaultConnectLimitMs;
     QMessageBox* errorBox_ = nullptr;
 };

@@ -22,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool server = data[0] & 1;
     Position engine;
     engine.NewGame(4 + data[1] % 7);
-    Session session = server ? Session::ForServer(engine, engine.BoardSize(), data[0] & 2 ? Side::Black : Side::White)
-                             : Session::ForClient(engine);
+    // Who plays our side and the version a client greets in come from the
+    // first byte too.
+    const Player us = data[0] & 4 ? Player::Person : Player::Computer;
+    Session session = server
+                          ? Session::ForServer(engine, engine.BoardSize(), data[0] & 2 ? Side::Black : Side::White, us)
+                          : Session::ForClient(engine, us, data[0] & 8 ? Version : PlayersVersion);
     Side toMove = Side::Black;
     std::size_t at = 2;
     while (at < size && !session.Failed() && !session.Over()) {
