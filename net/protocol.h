@@ -85,7 +85,8 @@ public:
     static Session ForServer(const Position& engine, int size, Side serverSide, Player us = Player::Computer);
     // A client greets in `version`: PlayersVersion, or Version to play a
     // version-1 server, which refuses any other (`us` must be a computer).
-    static Session ForClient(const Position& engine, Player us = Player::Computer, std::int32_t version = PlayersVersion);
+    static Session ForClient(const Position& engine, Player us = Player::Computer,
+                             std::int32_t version = PlayersVersion);
 
     // The bytes a client opens with; nothing for a server.
     Bytes Opening() const;
