@@ -24,9 +24,9 @@ inline namespace REVERSI_STRONG_ISA {
 
 template <int N>
 struct LineBoard {
+    using L = detail::Lines<N>;
     static constexpr int Size = N;
     static constexpr int Cells = N * N;
-    using L = detail::Lines<N>;
     using Set = typename L::Set;
     using Position = detail::Position<N>;
     // The stones a move turns, as bits of the move's line in each family.

@@ -21,10 +21,10 @@ inline namespace REVERSI_STRONG_ISA {
 template <class B>
 class Midgame {
 public:
+    Midgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
+
     using Position = typename B::Position;
     using Set = typename B::Set;
-
-    Midgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
 
     std::uint64_t Nodes() const { return nodes_; }
     bool Aborted() const { return aborted_; }
