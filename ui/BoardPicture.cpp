@@ -24,6 +24,10 @@ BoardPicture::BoardPicture(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+BoardPicture::~BoardPicture() {
+    if (window_) disconnect(window_, &QWindow::focusObjectChanged, this, &BoardPicture::FocusMoved);
+}
+
 void BoardPicture::DrawGrid(int size) {
     Canvas canvas(image_);
     canvas.Pen = Yellow;

@@ -31,6 +31,9 @@ public:
     static constexpr QColor CursorColour{230, 0, 0};
 
     explicit BoardPicture(QWidget* parent = nullptr);
+    // Leaves the window's focus: ~QWidget clears the focus, which the
+    // window announces, and by then this is no longer a BoardPicture.
+    ~BoardPicture() override;
 
     // Paints an empty board of `size` squares a side and fixes the cell size.
     void DrawGrid(int size);
