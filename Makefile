@@ -1,15 +1,21 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+THREAD_BUILD ?= build-thread
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD ?= build-package
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+THREAD_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+# The test programs whose code runs on several threads: the strong player's
+# helpers sharing one table, the computer's ratings on every core, the
+# window's thread for long work.  Their tests are labelled "threads".
+THREAD_TESTS := strong_tests engine_tests background_thread_tests
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
 
-.PHONY: all deps build run test unit-test sanitize-test fuzz deb clean
+.PHONY: all deps build run test unit-test sanitize-test thread-test fuzz deb clean
 
 all: build
 
@@ -24,8 +30,9 @@ run: build
 	$(BUILD)/app/reversi
 
 # Everything: the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target.
-test: unit-test sanitize-test fuzz
+# UndefinedBehaviorSanitizer, the tests that use threads under
+# ThreadSanitizer, and a bounded run of each fuzz target.
+test: unit-test sanitize-test thread-test fuzz
 
 unit-test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -35,6 +42,16 @@ sanitize-test: deps
 	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS) -O1" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)"
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Any report of a race fails the test that made it.  The test that expects
+# 4 by 4 solved within 30 ms is left out: the sanitizer slows the search
+# tenfold, which says nothing about races.
+thread-test: deps
+	cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(THREAD_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(THREAD_FLAGS)"
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
+	cd $(THREAD_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -L threads -E 'ThinksWithinItsBudgetAndStopsWhenCancelled'
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DREVERSI_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -47,4 +64,4 @@ deb: deps
 	bash scripts/deb.sh $(DEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -89,7 +89,7 @@ bool ValidSize(std::optional<int> size) {
 }
 
 int SelfPlay(int size, int depth) {
-    reversi::Engine engine;
+    reversi::Position engine;
     engine.NewGame(size);
     reversi::Side side = reversi::Side::Black;
     reversi::Score score;
@@ -144,7 +144,7 @@ int ForEachPosition(Answer&& answer) {
 // Answers every position on standard input with `ask`'s move.
 template <class Ask>
 int AnswerPositions(bool showDepth, Ask&& ask) {
-    return ForEachPosition([&](const reversi::Engine& position, reversi::Side side) {
+    return ForEachPosition([&](const reversi::Position& position, reversi::Side side) {
         const auto start = std::chrono::steady_clock::now();
         const auto answer = ask(position, side);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -159,7 +159,7 @@ int AnswerPositions(bool showDepth, Ask&& ask) {
 // as the window's hints give them within `ms`.
 int RatePositions(int ms) {
     reversi::StrongPlayer player(256);
-    return ForEachPosition([&](const reversi::Engine& position, reversi::Side side) {
+    return ForEachPosition([&](const reversi::Position& position, reversi::Side side) {
         std::vector<reversi::StrongRating> shown;
         player.RateInRounds(position, side, std::chrono::milliseconds(ms),
                             [&](const std::vector<reversi::StrongRating>& ratings, bool) { shown = ratings; });
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
         const auto depth = ParseInt(argv[2]);
         const auto size = argc == 4 ? ParseInt(argv[3]) : std::optional<int>(8);
         if (!depth || *depth < 0 || !ValidSize(size)) return Usage();
-        reversi::Engine engine;
+        reversi::Position engine;
         engine.NewGame(*size);
         std::printf("%llu\n", static_cast<unsigned long long>(reversi::Perft(engine, reversi::Side::Black, *depth)));
         return 0;
@@ -205,13 +205,13 @@ int main(int argc, char** argv) {
         if (argc != 2) return Usage();
         reversi::StrongPlayer player(256);
         return AnswerPositions(
-            false, [&](const reversi::Engine& position, reversi::Side side) { return player.Solve(position, side); });
+            false, [&](const reversi::Position& position, reversi::Side side) { return player.Solve(position, side); });
     }
     if (mode == "--play") {
         const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
         if (!ms || *ms < 1) return Usage();
         reversi::StrongPlayer player(256);
-        return AnswerPositions(true, [&](const reversi::Engine& position, reversi::Side side) {
+        return AnswerPositions(true, [&](const reversi::Position& position, reversi::Side side) {
             return player.Think(position, side, std::chrono::milliseconds(*ms));
         });
     }

@@ -89,7 +89,7 @@ int SolveFile(const std::string& path, int threads, int from, int to, reversi::S
 }
 
 int SolveSix(int threads, reversi::StrongPlayer::Build build) {
-    reversi::Engine opening;
+    reversi::Position opening;
     opening.NewGame(6);
     reversi::StrongPlayer player(4096, threads, build);
     const auto start = Clock::now();

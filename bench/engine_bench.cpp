@@ -28,12 +28,12 @@ using Clock = std::chrono::steady_clock;
 // How each engine names the side to move and tells that the game goes on:
 // the engine by its Side, the reference by its stones' code.
 template <class E>
-using SideOf = std::conditional_t<std::is_same_v<E, reversi::Engine>, reversi::Side, char>;
+using SideOf = std::conditional_t<std::is_same_v<E, reversi::Position>, reversi::Side, char>;
 template <class E>
 constexpr SideOf<E> FirstMover = static_cast<SideOf<E>>(reversi::Black);
 reversi::Side Next(reversi::Side side) { return reversi::Opponent(side); }
 char Next(char side) { return reversi::oracle::Opponent(side); }
-bool GoesOn(const reversi::Engine& e) { return e.GameResult().verdict == reversi::Verdict::GoesOn; }
+bool GoesOn(const reversi::Position& e) { return e.GameResult().verdict == reversi::Verdict::GoesOn; }
 bool GoesOn(reversi::oracle::Engine& e) { return e.GameResult() == reversi::oracle::GoesOn; }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -111,8 +111,8 @@ void Register() {
                                          ComputerMove<reversi::oracle::Engine>, "oracle", size, depth)
                 ->UseRealTime()
                 ->Unit(unit);
-            benchmark::RegisterBenchmark(("ComputerMove/fast" + suffix).c_str(), ComputerMove<reversi::Engine>, "fast",
-                                         size, depth)
+            benchmark::RegisterBenchmark(("ComputerMove/fast" + suffix).c_str(), ComputerMove<reversi::Position>,
+                                         "fast", size, depth)
                 ->UseRealTime()
                 ->Unit(unit);
         }
@@ -121,13 +121,13 @@ void Register() {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("SelfPlayGame/fast/20/10", SelfPlayGame<reversi::Engine>, "fast", 20, 10)
+    benchmark::RegisterBenchmark("SelfPlayGame/fast/20/10", SelfPlayGame<reversi::Position>, "fast", 20, 10)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     // The depth a control can be typed up to: the slowest move of the game
     // is what a player would notice.
-    benchmark::RegisterBenchmark("SelfPlayGame/fast/20/99", SelfPlayGame<reversi::Engine>, "fast", 20, 99)
+    benchmark::RegisterBenchmark("SelfPlayGame/fast/20/99", SelfPlayGame<reversi::Position>, "fast", 20, 99)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

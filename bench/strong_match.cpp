@@ -28,7 +28,7 @@ struct Tally {
 // Plays one game; returns the strong side's final difference.
 int PlayGame(int size, int openingMoves, std::mt19937_64& dice, Side strongSide, int ownDepth, int ms,
              StrongPlayer& strong, double& slowest) {
-    Engine e;
+    Position e;
     e.NewGame(size);
     Side side = Side::Black;
     for (int i = 0; i < openingMoves; ++i) {

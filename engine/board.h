@@ -74,7 +74,9 @@ constexpr Side Opponent(Side side) { return side == Side::White ? Side::Black : 
 
 constexpr int CellIndex(int x, int y) { return x * MaxBoardSize + y; }
 
-class Engine {
+// A position: the board in play, its size and the rules' operations on it,
+// with the game's own computer player's ratings.
+class Position {
 public:
     // A new game of side `size` with the four centre stones.  Throws
     // std::invalid_argument for a size outside 4 to 20, before anything
@@ -110,17 +112,11 @@ public:
     // Whether `side` has a legal square anywhere on the board.
     bool HasLegalMove(Side side) const;
 
-    // Every legal square of `side` with the rating the computer gives it
-    // (twice the captures plus the square's weight, refined by the
-    // look-ahead when depth > 0), in scan order (x outer, y inner), and the one the computer plays: the highest rated
-    // above 0, else the highest of the rest, the first of equals; none when `side` has no legal square.  The candidates
-    // are rated on the machine's cores when there is enough work; the result never depends on which finishes first.  A
-    // pure function of the position, the side and the depth, so it may run on any thread with a copy of the engine.
-    // Throws std::invalid_argument for a side that is neither of the two.
+    // The game's own computer player's ratings and its move, as
+    // greedy::RateMoves and greedy::ComputerMove (engine/greedy.h) give
+    // them; kept here for the callers written before the player had a home
+    // of its own.
     MoveRatings RateMoves(Side side, int depth) const;
-
-    // Plays the square RateMoves chooses and returns it, or returns nothing
-    // and leaves the board alone when `side` has no legal square (a pass).
     std::optional<Square> ComputerMove(Side side, int depth);
 
 private:
@@ -128,6 +124,7 @@ private:
     char At(int x, int y) const { return board_[CellIndex(x, y)]; }
 
     Board board_{};
+
     int boardSize_ = 0;
     int totalCells_ = 0;
 };

@@ -27,7 +27,7 @@ public:
         for (const RecordedMove& move : record.moves) {
             before_.push_back(boards_.size() - 1);
             if (!move.square) continue;
-            Engine next = boards_.back();
+            Position next = boards_.back();
             if (!next.IsLegalMove(move.side, move.square->x, move.square->y))
                 throw std::invalid_argument("the record holds a move the rules do not allow");
             next.PlaceStone(move.side, move.square->x, move.square->y);
@@ -38,10 +38,10 @@ public:
 
     // The board before move i, from 0; the last one after every move.
     std::size_t Before(std::size_t i) const { return before_[i]; }
-    const Engine& operator[](std::size_t board) const { return boards_[board]; }
+    const Position& operator[](std::size_t board) const { return boards_[board]; }
 
 private:
-    std::vector<Engine> boards_;
+    std::vector<Position> boards_;
     std::vector<std::size_t> before_;
 };
 
@@ -91,7 +91,7 @@ void AnalyseGame(const GameRecord& record, StrongPlayer& player, std::chrono::mi
     // is searched once for both.
     const auto search = [&](auto& self, std::size_t board, Side side) -> Searched {
         if (const auto known = searched.find({board, side}); known != searched.end()) return known->second;
-        const Engine& position = boards[board];
+        const Position& position = boards[board];
         Searched found;
         if (!position.HasLegalMove(side) && position.HasLegalMove(Opponent(side))) {
             const Searched reply = self(self, board, Opponent(side));

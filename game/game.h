@@ -49,7 +49,7 @@ struct MatchMove {
 
 // Everything the computer's choice of a move depends on.
 struct Question {
-    Engine position;
+    Position position;
     Side side;
     int depth;
 };
@@ -64,7 +64,7 @@ public:
     static constexpr std::size_t MaxRecordBytes = 10 << 20;
 
     // ---- what the window shows ----
-    const Engine& Position() const { return position_; }
+    const reversi::Position& Position() const { return position_; }
     SideEntry SideBox() const { return side_; }
     Side SideToMove() const { return SideOf(side_); }
     int Depth() const { return depth_; }
@@ -180,7 +180,7 @@ private:
     // A press on the board or PASS (none) by our person in a match.
     Update ChooseInMatch(std::optional<Square> square);
 
-    Engine position_;
+    reversi::Position position_;
     SideEntry side_ = SideEntry::Black;
     int depth_ = 0;
     bool computerAnswers_ = true;

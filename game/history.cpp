@@ -21,7 +21,7 @@ void MoveHistory::DropRedo() {
     if (!open_) actions_.resize(done_);
 }
 
-void MoveHistory::Play(Engine& position, Side side, std::optional<Square> square) {
+void MoveHistory::Play(Position& position, Side side, std::optional<Square> square) {
     DropRedo();
     Ply ply{side, -1, -1, 0};
     if (square) {
@@ -67,7 +67,7 @@ bool MoveHistory::EndAction(SideEntry side, Unanswered unanswered) {
     return true;
 }
 
-SideEntry MoveHistory::Undo(Engine& position) {
+SideEntry MoveHistory::Undo(Position& position) {
     const Action& action = actions_[--done_];
     while (recorded_ > action.firstPly) {
         const Ply& ply = plies_[--recorded_];
@@ -82,7 +82,7 @@ SideEntry MoveHistory::Undo(Engine& position) {
     return action.before;
 }
 
-MoveHistory::Redone MoveHistory::Redo(Engine& position) {
+MoveHistory::Redone MoveHistory::Redo(Position& position) {
     const Action& action = actions_[done_++];
     const std::size_t end = done_ < actions_.size() ? actions_[done_].firstPly : plies_.size();
     for (; recorded_ < end; ++recorded_) {

@@ -32,7 +32,7 @@ public:
 
     // A stone (placed on `position`, with its captures) or a pass of `side`,
     // recorded.  What could have been redone is dropped.
-    void Play(Engine& position, Side side, std::optional<Square> square);
+    void Play(Position& position, Side side, std::optional<Square> square);
 
     // An action of the player's begins with the side box as it stands, or
     // ends with the side box as it leaves it; the moves played between are
@@ -48,7 +48,7 @@ public:
     bool CanRedo() const { return done_ < actions_.size() && !open_; }
     // Takes the last action back on `position`; returns the side box it
     // began with.  Only when CanUndo().
-    SideEntry Undo(Engine& position);
+    SideEntry Undo(Position& position);
     // Plays the action last taken back again; returns the side box it left
     // and whether it waits for the computer's answer, in which case it is
     // open again, for the answer to join it.  Only when CanRedo().
@@ -56,7 +56,7 @@ public:
         SideEntry side;
         Unanswered unanswered;
     };
-    Redone Redo(Engine& position);
+    Redone Redo(Position& position);
 
     // Whether taking back and redoing reach the position after the first
     // `plies` moves of the line: it is the position, or an action leads to

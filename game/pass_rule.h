@@ -18,7 +18,7 @@ enum class Passer {
 // lets the player choose who moves anyway), and a record replays what the
 // player did, so its passes stand too.  A match is played by the strict
 // rule its protocol demands: a side passes only when it has no legal square.
-inline bool MayPass(Passer who, const Engine& position, Side side) {
+inline bool MayPass(Passer who, const Position& position, Side side) {
     return who != Passer::Match || !position.HasLegalMove(side);
 }
 

@@ -50,7 +50,7 @@ struct MatchStatus {
 class MatchTable {
 public:
     virtual ~MatchTable() = default;
-    virtual const Engine& MatchEngine() const = 0;
+    virtual const Position& MatchEngine() const = 0;
     // Sets up a new game of `size`, black to move.
     virtual void BeginMatchGame(int size) = 0;
     // Has our move for the side to move (none: a pass) worked out by our

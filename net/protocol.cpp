@@ -33,7 +33,7 @@ Bytes Encode(std::span<const std::int32_t> values) {
     return out;
 }
 
-Session Session::ForServer(const Engine& engine, int size, Side serverSide, Player us) {
+Session Session::ForServer(const Position& engine, int size, Side serverSide, Player us) {
     Session s(engine, Role::Server);
     s.size_ = size;
     s.ourSide_ = serverSide == Side::White ? Side::White : Side::Black;
@@ -41,7 +41,7 @@ Session Session::ForServer(const Engine& engine, int size, Side serverSide, Play
     return s;
 }
 
-Session Session::ForClient(const Engine& engine, Player us, std::int32_t version) {
+Session Session::ForClient(const Position& engine, Player us, std::int32_t version) {
     Session s(engine, Role::Client);
     s.us_ = us;
     s.version_ = version == Version ? Version : PlayersVersion;

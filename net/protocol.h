@@ -82,10 +82,11 @@ class Session {
 public:
     // A server answers a greeting with this size and gives the client
     // the side opposite to `serverSide`; `us` plays the server's side.
-    static Session ForServer(const Engine& engine, int size, Side serverSide, Player us = Player::Computer);
+    static Session ForServer(const Position& engine, int size, Side serverSide, Player us = Player::Computer);
     // A client greets in `version`: PlayersVersion, or Version to play a
     // version-1 server, which refuses any other (`us` must be a computer).
-    static Session ForClient(const Engine& engine, Player us = Player::Computer, std::int32_t version = PlayersVersion);
+    static Session ForClient(const Position& engine, Player us = Player::Computer,
+                             std::int32_t version = PlayersVersion);
 
     // The bytes a client opens with; nothing for a server.
     Bytes Opening() const;
@@ -121,7 +122,7 @@ public:
     int Size() const { return size_; }
 
 private:
-    Session(const Engine& engine, Role role) : engine_(&engine), role_(role) {}
+    Session(const Position& engine, Role role) : engine_(&engine), role_(role) {}
     std::optional<std::int32_t> Take();
     std::size_t Pending() const { return inbox_.size() - read_; }
     Event Fail(Fault fault);
@@ -129,7 +130,7 @@ private:
     Event Greet();
     std::int32_t Peek(std::size_t index) const;
 
-    const Engine* engine_;
+    const Position* engine_;
     Role role_;
     Bytes inbox_;
     std::size_t read_ = 0;

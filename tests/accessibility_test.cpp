@@ -144,9 +144,9 @@ TEST_F(Accessibility, EveryMoveChangesWhatTheBoardSays) {
     for (const auto& [what, move] : moves) {
         SCOPED_TRACE(what);
         const std::string name = Name(form->Image1), description = Description(form->Image1);
-        const std::string record = Name(form->Label6), cells = reversi::testing::Cells(form->Engine());
+        const std::string record = Name(form->Label6), cells = reversi::testing::Cells(form->Position());
         move();
-        ASSERT_NE(reversi::testing::Cells(form->Engine()), cells) << "no move was made";
+        ASSERT_NE(reversi::testing::Cells(form->Position()), cells) << "no move was made";
         EXPECT_NE(Name(form->Image1), name);
         EXPECT_NE(Description(form->Image1), description);
         EXPECT_NE(Name(form->Label6), record);

@@ -24,7 +24,7 @@ constexpr int Unbounded = 1000;
 // The final difference for `side` with perfect play from `position`,
 // empty squares going to the winner, by trying every line (alpha-beta
 // prunes only what cannot change the answer).
-int Perfect(const Engine& position, Side side, int alpha = -Unbounded, int beta = Unbounded, bool passed = false) {
+int Perfect(const Position& position, Side side, int alpha = -Unbounded, int beta = Unbounded, bool passed = false) {
     const std::vector<Square> moves = reversi::testing::LegalSquares(position, side);
     if (moves.empty() && !passed) return -Perfect(position, Opponent(side), -beta, -alpha, true);
     if (moves.empty()) {
@@ -34,7 +34,7 @@ int Perfect(const Engine& position, Side side, int alpha = -Unbounded, int beta 
         return lead > 0 ? lead + empties : lead < 0 ? lead - empties : 0;
     }
     for (const Square move : moves) {
-        Engine next = position;
+        Position next = position;
         next.PlaceStone(side, move.x, move.y);
         alpha = std::max(alpha, -Perfect(next, Opponent(side), -beta, -alpha));
         if (alpha >= beta) break;
@@ -44,18 +44,18 @@ int Perfect(const Engine& position, Side side, int alpha = -Unbounded, int beta 
 
 // What perfect play makes of a move: its score for its side, the position
 // after it going on with the other side to move.
-int PerfectAfter(const Engine& before, const RecordedMove& move) {
-    Engine after = before;
+int PerfectAfter(const Position& before, const RecordedMove& move) {
+    Position after = before;
     if (move.square) after.PlaceStone(move.side, move.square->x, move.square->y);
     return -Perfect(after, Opponent(move.side));
 }
 
 // The board before each move of a record, and after the last.
-std::vector<Engine> Positions(const GameRecord& record) {
-    std::vector<Engine> positions(1);
+std::vector<Position> Positions(const GameRecord& record) {
+    std::vector<Position> positions(1);
     positions[0].NewGame(record.size);
     for (const RecordedMove& move : record.moves) {
-        Engine next = positions.back();
+        Position next = positions.back();
         if (move.square) next.PlaceStone(move.side, move.square->x, move.square->y);
         positions.push_back(next);
     }
@@ -64,7 +64,7 @@ std::vector<Engine> Positions(const GameRecord& record) {
 
 // Checks an exact row against perfect play: the score of the move played,
 // the best score there, a best move that reaches it, and the loss.
-void ExpectPerfect(const MoveAnalysis& row, const GameRecord& record, const Engine& before) {
+void ExpectPerfect(const MoveAnalysis& row, const GameRecord& record, const Position& before) {
     SCOPED_TRACE(AnalysisLine(row));
     const RecordedMove& move = record.moves[row.number - 1];
     EXPECT_EQ(row.side, move.side);
@@ -117,7 +117,7 @@ TEST(Analysis, EveryRowOfSmallGamesIsPerfectPlayExactly) {
         SCOPED_TRACE(FormatRecord(record));
         const std::vector<MoveAnalysis> rows = Analyse(record, std::chrono::milliseconds(2000));
         ASSERT_EQ(rows.size(), record.moves.size());
-        const std::vector<Engine> positions = Positions(record);
+        const std::vector<Position> positions = Positions(record);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].number, record.moves.size() - i) << "the last move first";
             ASSERT_TRUE(rows[i].Exact()) << "a 4 by 4 board is solved at once";
@@ -134,7 +134,7 @@ TEST(Analysis, TheEndOfASixBySixGameIsPerfectPlayExactly) {
     const GameRecord record = OddGame(6, random);
     const std::vector<MoveAnalysis> rows = Analyse(record, std::chrono::milliseconds(3000), 12);
     ASSERT_EQ(rows.size(), 12u);
-    const std::vector<Engine> positions = Positions(record);
+    const std::vector<Position> positions = Positions(record);
     int lost = 0;
     for (const MoveAnalysis& row : rows) {
         ASSERT_TRUE(row.Exact()) << AnalysisLine(row);

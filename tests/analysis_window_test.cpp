@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(form->Game().Over());
     }
     std::optional<Square> FirstLegal() const {
-        const reversi::Engine& e = form->Engine();
+        const reversi::Position& e = form->Position();
         for (int x = 0; x < e.BoardSize(); ++x)
             for (int y = 0; y < e.BoardSize(); ++y)
                 if (e.IsLegalMove(form->SideToMove(), x, y)) return Square{x, y};
@@ -84,7 +84,7 @@ protected:
     }
     // The board after the first `plies` moves of `record`.
     static std::string Replayed(const reversi::GameRecord& record, std::size_t plies) {
-        reversi::Engine engine;
+        reversi::Position engine;
         engine.NewGame(record.size);
         for (std::size_t i = 0; i < plies; ++i)
             if (const auto& s = record.moves[i].square) engine.PlaceStone(record.moves[i].side, s->x, s->y);
@@ -161,7 +161,7 @@ TEST_F(Analysis, ChoosingAMoveTakesTheGameToThePositionBeforeIt) {
     const QModelIndex second = window->Table1->model()->index(1, 0);
     ClickIn(window->Table1->viewport(), window->Table1->visualRect(second).center());
     EXPECT_EQ(form->Game().Record().moves.size(), 1u);
-    EXPECT_EQ(Cells(form->Engine()), Replayed(record, 1));
+    EXPECT_EQ(Cells(form->Position()), Replayed(record, 1));
     EXPECT_EQ(form->ComboBox1->currentText(), "白") << "the side of the move chosen";
     EXPECT_FALSE(form->Game().ComputerToMove()) << "the player may try another move there";
     EXPECT_TRUE(form->Button7->isEnabled()) << "and can redo what was played";
@@ -171,14 +171,14 @@ TEST_F(Analysis, ChoosingAMoveTakesTheGameToThePositionBeforeIt) {
     const std::optional<QPointF> fourth = window->Graph1->PointOf(4);
     ASSERT_TRUE(fourth);
     ClickIn(window->Graph1, fourth->toPoint());
-    EXPECT_EQ(Cells(form->Engine()), Replayed(record, 3));
+    EXPECT_EQ(Cells(form->Position()), Replayed(record, 3));
     EXPECT_EQ(window->Table1->currentIndex().row(), 3);
 
     // The keyboard: a row and Return.
     window->Table1->setFocus();
     window->Table1->setCurrentIndex(window->Table1->model()->index(0, 0));
     QTest::keyClick(window->Table1, Qt::Key_Return);
-    EXPECT_EQ(Cells(form->Engine()), Replayed(record, 0));
+    EXPECT_EQ(Cells(form->Position()), Replayed(record, 0));
     EXPECT_EQ(form->ComboBox1->currentText(), "黑");
 
     // Another first move: the game is no longer the one analysed after it.
@@ -186,7 +186,7 @@ TEST_F(Analysis, ChoosingAMoveTakesTheGameToThePositionBeforeIt) {
     ASSERT_TRUE(other);
     if (*other == record.moves[0].square) {
         // The same move again keeps the line; play elsewhere.
-        const reversi::Engine& e = form->Engine();
+        const reversi::Position& e = form->Position();
         for (int x = e.BoardSize() - 1; x >= 0; --x)
             for (int y = e.BoardSize() - 1; y >= 0; --y)
                 if (e.IsLegalMove(reversi::Side::Black, x, y) && Square{x, y} != *other) {
@@ -196,9 +196,9 @@ TEST_F(Analysis, ChoosingAMoveTakesTheGameToThePositionBeforeIt) {
     } else {
         ClickSquare(*other);
     }
-    const std::string played = Cells(form->Engine());
+    const std::string played = Cells(form->Position());
     ClickIn(window->Graph1, window->Graph1->PointOf(4)->toPoint());
-    EXPECT_EQ(Cells(form->Engine()), played);
+    EXPECT_EQ(Cells(form->Position()), played);
     EXPECT_EQ(form->Label5->text(), "這盤棋已經不同，回不到第 4 步");
 }
 

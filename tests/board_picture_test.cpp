@@ -35,7 +35,7 @@ struct Drawn {
         if (stones) picture.DrawStones(engine);
     }
     QString At(int x, int y) const { return Name(picture.Image().pixelColor(x, y)); }
-    reversi::Engine engine;
+    reversi::Position engine;
     BoardPicture picture;
 };
 

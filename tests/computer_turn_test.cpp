@@ -131,7 +131,7 @@ TEST(ComputerTurn, EverySequenceEndsAnsweredOrWithNothingToAnswer) {
         // The board is the record played out, and the box names the side
         // the record hands the turn to.
         const reversi::GameRecord record = t.game.Record();
-        reversi::Engine replayed;
+        reversi::Position replayed;
         replayed.NewGame(record.size);
         for (const reversi::RecordedMove& move : record.moves)
             if (move.square) replayed.PlaceStone(move.side, move.square->x, move.square->y);

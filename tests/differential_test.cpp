@@ -40,7 +40,7 @@ private:
 Side S(char side) { return static_cast<Side>(side); }
 
 struct Pair {
-    Engine fast;
+    Position fast;
     oracle::Engine slow;
 
     void SetCell(int x, int y, char code) {

@@ -9,7 +9,7 @@ namespace reversi::testing {
 struct GameAccess {
     // The board becomes `position`; the record, the history and the side
     // stay, so the next action starts from the position.
-    static void SetPosition(Game& game, const Engine& position) { game.position_ = position; }
+    static void SetPosition(Game& game, const Position& position) { game.position_ = position; }
 };
 
 }  // namespace reversi::testing

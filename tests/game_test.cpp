@@ -717,7 +717,7 @@ TEST(ComputerThinking, TheCaptionNamesTheSideTheComputerThinksFor) {
 
 // The board after the first `plies` moves of a record.
 std::string Replayed(const GameRecord& record, std::size_t plies) {
-    Engine engine;
+    Position engine;
     engine.NewGame(record.size);
     for (std::size_t i = 0; i < plies; ++i)
         if (const auto& s = record.moves[i].square) engine.PlaceStone(record.moves[i].side, s->x, s->y);
@@ -927,8 +927,8 @@ TEST(Paste, ALongRecordOfPassesIsTakenBackMoveByMove) {
 
 // The pass rule of each context, stated in one place.
 TEST(PassRule, ThePlayerAndARecordMayAlwaysPassAPeerOnlyWithoutAMove) {
-    const Engine opening = NewGame().Position();
-    const Engine stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
+    const Position opening = NewGame().Position();
+    const Position stuck = FromRows({"BBW.", "....", "....", "...."});  // white has no move
     EXPECT_TRUE(MayPass(Passer::Player, opening, Side::Black));
     EXPECT_TRUE(MayPass(Passer::Record, opening, Side::Black));
     EXPECT_FALSE(MayPass(Passer::Match, opening, Side::Black));

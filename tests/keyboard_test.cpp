@@ -75,7 +75,7 @@ protected:
         friend bool operator==(const Seen&, const Seen&) = default;
     };
     Seen Look() const {
-        return {Cells(form->Engine()), form->captions, form->messages, form->ComboBox1->currentText(),
+        return {Cells(form->Position()), form->captions, form->messages, form->ComboBox1->currentText(),
                 form->Label6->text()};
     }
 };
@@ -169,13 +169,13 @@ TEST_F(Keyboard, TheCursorGoesWithTheFocusWhileAnotherWindowIsActive) {
 TEST_F(Keyboard, AKeyHeldDownPlaysOnce) {
     TabToTheBoard();
     Press("ld");  // b4, where black may play
-    const std::string before = Cells(form->Engine());
+    const std::string before = Cells(form->Position());
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(form->Image1, &repeat);
-    EXPECT_EQ(Cells(form->Engine()), before) << "a repeat of the key is not a press";
+    EXPECT_EQ(Cells(form->Position()), before) << "a repeat of the key is not a press";
     EXPECT_TRUE(form->messages.isEmpty());
     Press("\n");
-    EXPECT_NE(Cells(form->Engine()), before);
+    EXPECT_NE(Cells(form->Position()), before);
 }
 
 TEST_F(Keyboard, AGamePlayedWithTheMouseLooksAsItAlwaysHas) {
@@ -186,7 +186,7 @@ TEST_F(Keyboard, AGamePlayedWithTheMouseLooksAsItAlwaysHas) {
     for (int turn = 0; turn < 8; ++turn) {
         SCOPED_TRACE(turn);
         if (turn % 3 == 0) Click(form->Button2);
-        const reversi::Engine& engine = form->Engine();
+        const reversi::Position& engine = form->Position();
         std::optional<Square> legal;
         for (int x = 0; x < 8 && !legal; ++x)
             for (int y = 0; y < 8 && !legal; ++y)

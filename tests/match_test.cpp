@@ -28,9 +28,9 @@ namespace {
 // and the last status it showed is kept.
 struct Table : MatchTable {
     explicit Table(int depth) : player(depth) {}
-    const Engine& Board() const { return player.game.Position(); }
+    const Position& Board() const { return player.game.Position(); }
 
-    const Engine& MatchEngine() const override { return Board(); }
+    const Position& MatchEngine() const override { return Board(); }
     void BeginMatchGame(int size) override { player.Begin(size); }
     void ChooseOwnMove(Chosen chosen) override { chosen(ComputerChoice(player.game.Ask())); }
     bool PlayOwnMove(std::optional<Square> move) override { return player.PlayPeer(move); }
@@ -70,8 +70,8 @@ TEST(Match, TwoProgramsPlayTheGameTheEnginePlaysAlone) {
         EXPECT_EQ(serverTable.status.kind, MatchStatus::Finished);
         EXPECT_EQ(clientTable.status.kind, MatchStatus::Finished);
         const char black = c.serverSide == Side::Black ? 'S' : 'C';
-        const Engine alone = SelfPlay(c.size, black == 'S' ? c.serverDepth : c.clientDepth,
-                                      black == 'S' ? c.clientDepth : c.serverDepth);
+        const Position alone = SelfPlay(c.size, black == 'S' ? c.serverDepth : c.clientDepth,
+                                        black == 'S' ? c.clientDepth : c.serverDepth);
         EXPECT_EQ(serverTable.Board().Cells(), alone.Cells());
         EXPECT_EQ(clientTable.Board().Cells(), alone.Cells());
     }
@@ -186,7 +186,9 @@ TEST(Match, AVersionOnePeerPlaysOurComputerAndIsRefusedToOurPerson) {
         EXPECT_EQ(table.status.kind, MatchStatus::Finished);
         EXPECT_TRUE(old.PlayedToTheEnd());
         EXPECT_EQ(table.Board().Cells(), old.Board().Cells());
-        if (!c.weServe) EXPECT_EQ(old.Connections(), 2) << "a refused greeting, then version 1";
+        if (!c.weServe) {
+            EXPECT_EQ(old.Connections(), 2) << "a refused greeting, then version 1";
+        }
     }
 }
 

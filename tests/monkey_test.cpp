@@ -206,7 +206,7 @@ private:
         const BoardPicture* picture = form_.Image1;
         QPoint pixel(Below(BoardPicture::PictureWidth), Below(BoardPicture::PictureHeight));
         if (Chance(50)) {
-            const reversi::Engine& engine = form_.Engine();
+            const reversi::Position& engine = form_.Position();
             std::vector<reversi::Square> legal;
             for (int x = 0; x < engine.BoardSize(); ++x)
                 for (int y = 0; y < engine.BoardSize(); ++y)
@@ -266,7 +266,7 @@ private:
         if (roll < 60) return Pick(std::vector<QString>{"0", "1", "2", "", "x", "-", "-1", "-9", "７", "黑白"});
         if (roll < 85) return QString::number(3 + Below(4));
         if (roll < 95) return QString::number(7 + Below(4));
-        if (form_.Engine().BoardSize() <= 8) return Pick(std::vector<QString>{"99", "50", "11"});
+        if (form_.Position().BoardSize() <= 8) return Pick(std::vector<QString>{"99", "50", "11"});
         return "3";
     }
 
@@ -426,7 +426,7 @@ private:
         for (const std::string& line : recent_) record += "\n  " + line;
         throw Failure("after event " + std::to_string(sent_) + " (" + what + "): " + problem.toStdString() +
                       "\ncaption \"" + form_.windowTitle().toStdString() + "\", board size " +
-                      std::to_string(form_.Engine().BoardSize()) + "\nlast events:" + record + "\nreplay with " +
+                      std::to_string(form_.Position().BoardSize()) + "\nlast events:" + record + "\nreplay with " +
                       Replay());
     }
 
@@ -437,7 +437,7 @@ private:
         if (QWidget* modal = QApplication::activeModalWidget())
             return QStringLiteral("a modal window is open: ") + modal->metaObject()->className();
 
-        const reversi::Engine& engine = form_.Engine();
+        const reversi::Position& engine = form_.Position();
         const int size = engine.BoardSize();
         if (size < reversi::MinBoardSize || size > reversi::MaxBoardSize) return "board size " + QString::number(size);
         int black = 0, white = 0;
@@ -483,7 +483,7 @@ private:
         lastSize_ = size;
         if (!changed) return {};
         if (caption == Title) {
-            reversi::Engine fresh;
+            reversi::Position fresh;
             fresh.NewGame(size);
             for (int x = 0; x < size; ++x)
                 for (int y = 0; y < size; ++y)

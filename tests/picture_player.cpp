@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     // The middle of each square: a disc is black or white there, an empty
     // square the board's yellow.
-    reversi::Engine engine;
+    reversi::Position engine;
     engine.NewGame(*size);
     const int cellWidth = PictureWidth / *size, cellHeight = PictureHeight / *size;
     int black = 0, white = 0;

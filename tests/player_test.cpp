@@ -14,7 +14,7 @@ using reversi::testing::FromRows;
 
 namespace {
 std::vector<std::vector<int>> Weights(int size) {
-    Engine e;
+    Position e;
     e.NewGame(size);
     std::vector<std::vector<int>> rows(size, std::vector<int>(size));
     for (int y = 0; y < size; ++y)
@@ -48,13 +48,13 @@ TEST(PositionValue, WeighsTheSquaresOfSmallAndUsualBoards) {
                               {0, -6, 0, 0, 0, 0, 0, -6},
                               {0, 0, 0, 0, 0, 0, 0, 4},
                           }));
-    Engine e;
+    Position e;
     e.NewGame(8);
     EXPECT_EQ(probe::PositionValue(e, 1, 1, 1), -5);
 }
 
 TEST(ComputerMove, PlaysTheFirstOfEqualSquaresOnTheOpening) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}, {3, 1}, {4, 2}})
         EXPECT_EQ(probe::Rating(e, Side::Black, x, y, 0), 2);
@@ -64,7 +64,7 @@ TEST(ComputerMove, PlaysTheFirstOfEqualSquaresOnTheOpening) {
 }
 
 TEST(ComputerMove, StillMovesWhenEverySquareRatesBelowZero) {
-    Engine e = EverySquareBelowZero();
+    Position e = EverySquareBelowZero();
     EXPECT_EQ(probe::Rating(e, Side::Black, 1, 1, 0), -4);
     EXPECT_EQ(probe::Rating(e, Side::Black, 1, 6, 0), -2);
     EXPECT_EQ(e.ComputerMove(Side::Black, 0), (Square{1, 6}));
@@ -72,7 +72,7 @@ TEST(ComputerMove, StillMovesWhenEverySquareRatesBelowZero) {
 }
 
 TEST(ComputerMove, PassesWithoutTouchingTheBoard) {
-    Engine e = FromRows({"BBW.", "....", "....", "...."});
+    Position e = FromRows({"BBW.", "....", "....", "...."});
     const Board before = e.Cells();
     EXPECT_EQ(e.ComputerMove(Side::White, 0), std::nullopt);
     EXPECT_EQ(e.ComputerMove(Side::White, 5), std::nullopt);
@@ -83,7 +83,7 @@ TEST(ComputerMove, PassesWithoutTouchingTheBoard) {
 // white answers on (1, 2) for 2 (first of two such squares), black then
 // takes (4, 1) for 6, its inner-corner weight making it the best.
 TEST(LookAhead, PlaysGreedilyForBothSidesAndRestoresTheBoard) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     const Board before = e.Cells();
     EXPECT_EQ(probe::LookAhead(e, Side::Black, 1, 3, 2, 0), 2 - 2 + 6);
@@ -94,10 +94,10 @@ TEST(LookAhead, PlaysGreedilyForBothSidesAndRestoresTheBoard) {
 }
 
 TEST(LookAhead, NeedsPliesAndADepthOfZeroOrMore) {
-    Engine small;
+    Position small;
     small.NewGame(4);  // a tenth of 16 squares leaves no ply
     EXPECT_EQ(probe::LookAhead(small, Side::Black, 3, 1, 7, 10), 7);
-    Engine e;
+    Position e;
     e.NewGame(8);
     EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, 7, -1), 7);
     EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, 7, -9), 7);
@@ -107,7 +107,7 @@ TEST(LookAhead, NeedsPliesAndADepthOfZeroOrMore) {
 TEST(LookAhead, EndsForAnyDepthAndKeepsTheBoardOfAWholeGame) {
     for (int size : {5, 8, 20}) {
         SCOPED_TRACE(size);
-        Engine e;
+        Position e;
         e.NewGame(20);
         for (int i = 0; i < 20; ++i) e.SetCell(19, i, White);  // stale beyond smaller boards
         e.NewGame(size);
@@ -123,11 +123,11 @@ TEST(LookAhead, EndsForAnyDepthAndKeepsTheBoardOfAWholeGame) {
 TEST(ComputerMove, PlaysALegalMoveAtEveryDepthAControlCanGive) {
     for (int depth : {-9, -1, 0, 1, 3, 10, 99}) {
         SCOPED_TRACE(depth);
-        Engine e;
+        Position e;
         e.NewGame(8);
         Side side = Side::Black;
         for (int turn = 0; turn < 6; ++turn) {
-            Engine before = e;
+            Position before = e;
             const auto move = e.ComputerMove(side, depth);
             ASSERT_TRUE(move);
             EXPECT_TRUE(before.IsLegalMove(side, move->x, move->y));
@@ -139,7 +139,7 @@ TEST(ComputerMove, PlaysALegalMoveAtEveryDepthAControlCanGive) {
 }
 
 TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
-    Engine e;
+    Position e;
     e.NewGame(8);
     const Board before = e.Cells();
     for (const char code : {'X', Empty, '\0'}) {
@@ -157,7 +157,7 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
     EXPECT_EQ(e.Cells(), before);
 
     // A game not yet set up has no square at all.
-    Engine none;
+    Position none;
     EXPECT_EQ(none.ComputerMove(Side::Black, 3), std::nullopt);
     EXPECT_TRUE(none.RateMoves(Side::Black, 3).squares.empty());
     EXPECT_FALSE(none.HasLegalMove(Side::Black));
@@ -168,7 +168,7 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
 // The sums wrap round like the int they are, with no undefined step, for
 // any start or depth.
 TEST(LookAhead, TakesAnyStartAndDepth) {
-    Engine e;
+    Position e;
     e.NewGame(8);
     const int from0 = probe::LookAhead(e, Side::Black, 2, 3, 0, 3);
     EXPECT_EQ(probe::LookAhead(e, Side::Black, 2, 3, INT_MAX, 3),

@@ -244,9 +244,9 @@ void PlayAMatch(quint16 port, const QString& listening) {
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
     EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
     EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
-    const Engine alone = SelfPlay(6, 2, 1);
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
-    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    const Position alone = SelfPlay(6, 2, 1);
+    EXPECT_EQ(server.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.Position().Cells(), alone.Cells());
     EXPECT_TRUE(server.errors.isEmpty() && client.errors.isEmpty());
 }
 

@@ -10,8 +10,8 @@
 
 namespace reversi::testing {
 
-inline Engine FromRows(const std::vector<std::string>& rows) {
-    Engine e;
+inline Position FromRows(const std::vector<std::string>& rows) {
+    Position e;
     e.NewGame(static_cast<int>(rows.size()));
     for (int y = 0; y < e.BoardSize(); ++y)
         for (int x = 0; x < e.BoardSize(); ++x) {
@@ -22,7 +22,7 @@ inline Engine FromRows(const std::vector<std::string>& rows) {
 }
 
 // The cells row by row, top to bottom, each row ended by '/'.
-inline std::string Cells(const Engine& engine) {
+inline std::string Cells(const Position& engine) {
     std::string cells;
     for (int y = 0; y < engine.BoardSize(); ++y) {
         for (int x = 0; x < engine.BoardSize(); ++x) cells += engine.Cell(x, y);
@@ -31,7 +31,7 @@ inline std::string Cells(const Engine& engine) {
     return cells;
 }
 
-inline std::vector<std::string> Rows(const Engine& e) {
+inline std::vector<std::string> Rows(const Position& e) {
     std::vector<std::string> rows(e.BoardSize(), std::string(e.BoardSize(), '.'));
     for (int y = 0; y < e.BoardSize(); ++y)
         for (int x = 0; x < e.BoardSize(); ++x)
@@ -46,8 +46,8 @@ inline std::string Text(std::optional<Square> s) {
 
 // The computer playing itself from the opening of `size`, each side at its
 // depth, for at most `plies` plies: by default the whole game.
-inline Engine SelfPlay(int size, int blackDepth, int whiteDepth, int plies = INT_MAX) {
-    Engine e;
+inline Position SelfPlay(int size, int blackDepth, int whiteDepth, int plies = INT_MAX) {
+    Position e;
     e.NewGame(size);
     Side side = Side::Black;
     for (int ply = 0; ply < plies && e.GameResult().verdict == Verdict::GoesOn; ++ply, side = Opponent(side))
@@ -57,7 +57,7 @@ inline Engine SelfPlay(int size, int blackDepth, int whiteDepth, int plies = INT
 
 // Black's only squares are single captures on squares weighted -6 and -4:
 // (1, 1) rates -4 and (1, 6) rates -2 at depth 0.
-inline Engine EverySquareBelowZero() {
+inline Position EverySquareBelowZero() {
     return FromRows({
         "........",
         "........",

@@ -57,7 +57,7 @@ TEST(Session, PlaysAWholeGameAsTheEngineAlone) {
         other.Take(mover.Move());
     }
     EXPECT_TRUE(client.session.Over());
-    const Engine alone = SelfPlay(8, 0, 2);
+    const Position alone = SelfPlay(8, 0, 2);
     EXPECT_EQ(server.game.Position().Cells(), alone.Cells());
     EXPECT_EQ(client.game.Position().Cells(), alone.Cells());
 }
@@ -112,7 +112,7 @@ TEST(Session, RefusesAMisbehavingPeer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine engine;
+        Position engine;
         engine.NewGame(8);
         Session session =
             c.asServer ? Session::ForServer(engine, 8, Side::White, c.us) : Session::ForClient(engine, c.us, c.greeted);
@@ -135,7 +135,7 @@ TEST(Session, RefusesAMisbehavingPeer) {
 // Version 1 is spoken exactly as before, to either side of it; version 2
 // says who plays each side, and a version-1 peer is a computer.
 TEST(Session, SpeaksVersionOneAsBeforeAndTellsWhoPlaysInVersionTwo) {
-    Engine engine;
+    Position engine;
     engine.NewGame(8);
     EXPECT_EQ(Session::ForClient(engine, Player::Computer, Version).Opening(), Ints({Magic, Version}));
     EXPECT_EQ(Session::ForClient(engine, Player::Person).Opening(), Ints({Magic, PlayersVersion, 'P'}));
@@ -173,7 +173,7 @@ TEST(Session, SpeaksVersionOneAsBeforeAndTellsWhoPlaysInVersionTwo) {
 }
 
 TEST(Session, WaitsForWholeMessagesByteByByte) {
-    Engine engine;
+    Position engine;
     engine.NewGame(6);
     Session server = Session::ForServer(engine, 6, Side::White);
     const Bytes bytes = [] {

@@ -11,7 +11,7 @@
 namespace reversi::testing {
 
 // Every square where `side` may play, in scan order (x outer, y inner).
-inline std::vector<Square> LegalSquares(const Engine& position, Side side) {
+inline std::vector<Square> LegalSquares(const Position& position, Side side) {
     std::vector<Square> squares;
     for (int x = 0; x < position.BoardSize(); ++x)
         for (int y = 0; y < position.BoardSize(); ++y)
@@ -30,7 +30,7 @@ struct Oddities {
 // A game of random legal stones played to its end, with a pass wherever the
 // side to move has no square, and the oddities asked for.
 inline GameRecord RandomRecord(int size, std::mt19937_64& random, Oddities odd = {}) {
-    Engine engine;
+    Position engine;
     engine.NewGame(size);
     GameRecord record{size, {}};
     Side side = Side::Black;

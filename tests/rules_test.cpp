@@ -23,7 +23,7 @@ TEST(NewGame, PutsTheFourCentreStones) {
     };
     for (const Case c : {Case{4, 1}, Case{5, 1}, Case{6, 2}, Case{8, 3}, Case{20, 9}}) {
         SCOPED_TRACE(c.size);
-        Engine e;
+        Position e;
         e.NewGame(c.size);
         EXPECT_EQ(e.BoardSize(), c.size);
         int stones = 0;
@@ -38,7 +38,7 @@ TEST(NewGame, PutsTheFourCentreStones) {
 }
 
 TEST(NewGame, RefusesABadSizeAndKeepsTheGame) {
-    Engine e;
+    Position e;
     e.NewGame(8);
     e.PlaceStone(Side::Black, 2, 3);
     const Board before = e.Cells();
@@ -50,7 +50,7 @@ TEST(NewGame, RefusesABadSizeAndKeepsTheGame) {
 }
 
 TEST(NewGame, LeavesCellsOfALargerGameThatNothingReads) {
-    Engine e;
+    Position e;
     e.NewGame(10);
     e.SetCell(6, 0, Black);  // beyond the edge of the 6 by 6 game to come
     e.SetCell(9, 9, White);
@@ -74,7 +74,7 @@ TEST(Capture, WorksInEveryDirection) {
     for (const Step d : Directions) {
         for (int length = 1; length <= 3; ++length) {
             SCOPED_TRACE(::testing::Message() << d.dx << "," << d.dy << " length " << length);
-            Engine e;
+            Position e;
             e.NewGame(9);
             for (int x = 0; x < 9; ++x)
                 for (int y = 0; y < 9; ++y) e.SetCell(x, y, Empty);
@@ -91,7 +91,7 @@ TEST(Capture, WorksInEveryDirection) {
 }
 
 TEST(Capture, TurnsEveryDirectionAtOnce) {
-    Engine e = FromRows({
+    Position e = FromRows({
         "B..B..B.",
         ".W.W.W..",
         "..WWW...",
@@ -116,7 +116,7 @@ TEST(Capture, TurnsEveryDirectionAtOnce) {
 }
 
 TEST(Legality, RefusesWhatCapturesNothing) {
-    Engine e = FromRows({
+    Position e = FromRows({
         "....",
         ".BW.",
         ".WB.",
@@ -150,7 +150,7 @@ TEST(Legality, RefusesWhatCapturesNothing) {
         EXPECT_EQ(e.CountFlips(Side::Black, c.x, c.y), c.flips);
     }
     // A stone of one's own next to the square is no capture either.
-    Engine own = FromRows({"....", ".BB.", ".BB.", "...."});
+    Position own = FromRows({"....", ".BB.", ".BB.", "...."});
     EXPECT_FALSE(own.IsLegalMove(Side::Black, 0, 0));
     EXPECT_FALSE(own.IsLegalMove(Side::White, 0, 0));
 }
@@ -158,7 +158,7 @@ TEST(Legality, RefusesWhatCapturesNothing) {
 TEST(Legality, AddressesSquaresNotTheFlatArray) {
     // On 20 by 20 the cell after the bottom of column x is the top of column
     // x + 1 in memory; a line must not wrap round through it.
-    Engine e;
+    Position e;
     e.NewGame(20);
     for (int y = 16; y < 20; ++y) e.SetCell(5, y, White);
     e.SetCell(6, 0, Black);
@@ -173,7 +173,7 @@ TEST(Legality, AddressesSquaresNotTheFlatArray) {
 }
 
 TEST(PlaceStone, PutsAStoneThatCapturesNothingAndRefusesOffBoard) {
-    Engine e;
+    Position e;
     e.NewGame(6);
     e.PlaceStone(Side::White, 0, 0);
     EXPECT_EQ(e.Cell(0, 0), White);
@@ -205,7 +205,7 @@ TEST(GameResult, GivesEachVerdict) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e = FromRows(c.rows);
+        Position e = FromRows(c.rows);
         const Board before = e.Cells();
         EXPECT_EQ(e.GameResult(), c.score);
         EXPECT_EQ(e.Cells(), before);
@@ -214,7 +214,7 @@ TEST(GameResult, GivesEachVerdict) {
 
 // The published move-path counts of 8 by 8 Reversi from the opening.
 TEST(Perft, MatchesTheStandardFigures) {
-    Engine e;
+    Position e;
     e.NewGame(8);
     const std::uint64_t expected[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
     for (int depth = 0; depth < 10; ++depth) EXPECT_EQ(Perft(e, Side::Black, depth), expected[depth]) << depth;
@@ -222,10 +222,10 @@ TEST(Perft, MatchesTheStandardFigures) {
 
 TEST(Perft, CountsPassesAndFinishedGames) {
     // White has no move; black has one: the first ply is white's pass.
-    Engine e = FromRows({"BBW.", "....", "....", "...."});
+    Position e = FromRows({"BBW.", "....", "....", "...."});
     EXPECT_EQ(Perft(e, Side::White, 1), 1u);
     EXPECT_EQ(Perft(e, Side::White, 2), 1u);
     // Nobody can move: one leaf at any depth.
-    Engine done = FromRows({"B..W", "....", "....", "W..B"});
+    Position done = FromRows({"B..W", "....", "....", "W..B"});
     EXPECT_EQ(Perft(done, Side::Black, 5), 1u);
 }

@@ -111,7 +111,7 @@ TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
     client.SetMatchPort(port);
     client.Edit1->setText(QStringLiteral("127.0.0.1"));
     client.Button5Click();
-    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Engine().BoardSize() == 10; }, 10000));
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Position().BoardSize() == 10; }, 10000));
 
     std::vector<int> atOnce, stillOpen;
     for (int i = 0; i < AtOnce; ++i) atOnce.push_back(Connect(port));
@@ -132,16 +132,16 @@ TEST(ServerLoad, AGameGoesOnUnderHundredsOfBadConnections) {
 
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 120000));
     EXPECT_GT(ticksUnderLoad, 0);
-    const Engine alone = SelfPlay(10, 0, 1);
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
-    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    const Position alone = SelfPlay(10, 0, 1);
+    EXPECT_EQ(server.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.Position().Cells(), alone.Cells());
     EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
 
     // With no game on, each caller in turn may take the match and lose it.
     server.SetMatchPace(0, 300);
     oneAfterAnother();
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn(); }, 10000));
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells()) << "no stranger's move was played";
+    EXPECT_EQ(server.Position().Cells(), alone.Cells()) << "no stranger's move was played";
 
     // Close what the load left open; every descriptor comes back.
     for (int fd : stillOpen) ::close(fd);

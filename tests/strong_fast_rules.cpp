@@ -1,6 +1,9 @@
 // Compiled the way the search's build for newer x86-64 processors is
 // (engine/CMakeLists.txt): AVX2 and the bit instructions, whose captures
 // take a path of their own.  Only called where the processor has them.
+#include <string_view>
+#include <vector>
+
 #include "strong_rules.h"
 
 namespace reversi {
@@ -8,6 +11,66 @@ namespace reversi {
 void ExpectFastBuildFollowsTheRules() {
     std::mt19937_64 dice(17);
     ExpectSameMovesAsTheRulesOn<4, 5, 6, 7, 8>(dice);
+}
+
+// The features beyond plain x86-64 that the compiler may use here, as its
+// own macros say, by the names of its run-time check.
+std::vector<std::string_view> FeaturesTheFastBuildIsCompiledFor() {
+    std::vector<std::string_view> used;
+    const auto use = [&](std::string_view name) { used.push_back(name); };
+#ifdef __SSE3__
+    use("sse3");
+#endif
+#ifdef __SSSE3__
+    use("ssse3");
+#endif
+#ifdef __SSE4_1__
+    use("sse4.1");
+#endif
+#ifdef __SSE4_2__
+    use("sse4.2");
+#endif
+#ifdef __POPCNT__
+    use("popcnt");
+#endif
+#ifdef __GCC_HAVE_SYNC_COMPARE_AND_SWAP_16
+    use("cmpxchg16b");
+#endif
+#ifdef __LAHF_SAHF__
+    use("lahf_lm");
+#endif
+#ifdef __AVX__
+    use("avx");
+#endif
+#ifdef __AVX2__
+    use("avx2");
+#endif
+#ifdef __FMA__
+    use("fma");
+#endif
+#ifdef __F16C__
+    use("f16c");
+#endif
+#ifdef __BMI__
+    use("bmi");
+#endif
+#ifdef __BMI2__
+    use("bmi2");
+#endif
+#ifdef __LZCNT__
+    use("lzcnt");
+#endif
+#ifdef __MOVBE__
+    use("movbe");
+#endif
+#ifdef __XSAVE__
+    use("xsave");
+#endif
+    // A level above x86-64-v3 brings features no check above names.
+#if defined(__AVX512F__) || defined(__AVX512BW__) || defined(__AVX512VL__) || defined(__AVX512DQ__)
+    use("avx512");
+#endif
+    return used;
 }
 
 }  // namespace reversi

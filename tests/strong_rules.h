@@ -22,7 +22,7 @@ template <int N>
 using Set = typename Geometry<N>::Set;
 
 template <int N>
-std::pair<Set<N>, Set<N>> Sides(const Engine& e, Side side) {
+std::pair<Set<N>, Set<N>> Sides(const Position& e, Side side) {
     Set<N> mine{}, theirs{};
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
@@ -32,7 +32,7 @@ std::pair<Set<N>, Set<N>> Sides(const Engine& e, Side side) {
     return {mine, theirs};
 }
 
-std::vector<Square> LegalSquares(const Engine& e, Side side) {
+std::vector<Square> LegalSquares(const Position& e, Side side) {
     std::vector<Square> squares;
     for (int x = 0; x < e.BoardSize(); ++x)
         for (int y = 0; y < e.BoardSize(); ++y)
@@ -46,7 +46,7 @@ template <int N>
 void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
     SCOPED_TRACE(::testing::Message() << N << " by " << N);
     for (int game = 0; game < 6; ++game) {
-        Engine e;
+        Position e;
         e.NewGame(N);
         Side side = Side::Black;
         while (e.GameResult().verdict == Verdict::GoesOn) {
@@ -58,7 +58,7 @@ void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
                     ASSERT_EQ(strong::Has(moves, s), e.IsLegalMove(side, x, y))
                         << Stone(side) << " at " << x << "," << y;
                     if (e.Cell(x, y) != Empty) continue;
-                    Engine after = e;
+                    Position after = e;
                     after.PlaceStone(side, x, y);
                     const auto flips = strong::Flips<N>(mine, theirs, s);
                     ASSERT_EQ(strong::Count(flips), e.CountFlips(side, x, y)) << Stone(side) << " at " << x << "," << y;

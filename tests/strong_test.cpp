@@ -32,15 +32,15 @@ using strong::Geometry;
 
 namespace {
 
-int Empties(const Engine& e) {
+int Empties(const Position& e) {
     const Score s = e.GameResult();
     return e.BoardSize() * e.BoardSize() - s.black - s.white;
 }
 
 // A position of a random game of `size`, when at most `empties` squares are
 // left empty (or the game is over).
-Engine RandomPosition(int size, int empties, std::mt19937_64& dice, Side& side) {
-    Engine e;
+Position RandomPosition(int size, int empties, std::mt19937_64& dice, Side& side) {
+    Position e;
     e.NewGame(size);
     side = Side::Black;
     while (e.GameResult().verdict == Verdict::GoesOn && Empties(e) > empties) {
@@ -61,7 +61,7 @@ TEST(StrongBoard, MovesAndCapturesAreTheRulesOnEverySize) {
 
 template <int N>
 void ExpectSamePerft(int depth) {
-    Engine e;
+    Position e;
     e.NewGame(N);
     const auto [mine, theirs] = Sides<N>(e, Side::Black);
     EXPECT_EQ(BitboardPerft<N>(mine, theirs, depth), Perft(e, Side::Black, depth)) << N << " by " << N;
@@ -73,7 +73,7 @@ TEST(StrongBoard, PerftIsTheRulesPerft) {
     ExpectSamePerft<8>(7);
     ExpectSamePerft<13>(5);
     ExpectSamePerft<20>(4);
-    Engine e;
+    Position e;
     e.NewGame(8);
     const auto [mine, theirs] = Sides<8>(e, Side::Black);
     EXPECT_EQ(BitboardPerft<8>(mine, theirs, 8), 390216u);  // the published figure
@@ -81,13 +81,13 @@ TEST(StrongBoard, PerftIsTheRulesPerft) {
 
 // Whether some way of going on, from `side` to move, turns a stone of
 // `stones`.
-bool CanTurn(const Engine& e, Side side, const std::vector<Square>& stones, Side owner, bool passed = false) {
+bool CanTurn(const Position& e, Side side, const std::vector<Square>& stones, Side owner, bool passed = false) {
     for (const Square s : stones)
         if (e.Cell(s.x, s.y) != Stone(owner)) return true;
     const auto legal = LegalSquares(e, side);
     if (legal.empty()) return !passed && CanTurn(e, Opponent(side), stones, owner, true);
     for (const Square m : legal) {
-        Engine next = e;
+        Position next = e;
         next.PlaceStone(side, m.x, m.y);
         if (CanTurn(next, Opponent(side), stones, owner)) return true;
     }
@@ -98,7 +98,7 @@ template <int N>
 void ExpectStableIsStable(std::mt19937_64& dice, int empties) {
     for (int trial = 0; trial < 30; ++trial) {
         Side side;
-        const Engine e = RandomPosition(N, empties, dice, side);
+        const Position e = RandomPosition(N, empties, dice, side);
         for (const Side owner : {Side::Black, Side::White}) {
             const auto [mine, theirs] = Sides<N>(e, owner);
             std::vector<Square> stable;
@@ -117,7 +117,7 @@ TEST(StrongBoard, StableStonesAreNeverTurned) {
     ExpectStableIsStable<5>(dice, 7);
     ExpectStableIsStable<6>(dice, 7);
     // A full line is stable along it; corners always are.
-    Engine e;
+    Position e;
     e.NewGame(6);
     for (int x = 0; x < 6; ++x) e.SetCell(x, 0, x % 2 == 0 ? Black : White);
     const auto [mine, theirs] = Sides<6>(e, Side::Black);
@@ -131,7 +131,7 @@ TEST(StrongBoard, StableStonesAreNeverTurned) {
 // of the position map onto each other: every legal move must be the image
 // of exactly one move it keeps.
 template <int N>
-void ExpectOneMoveOfEachImage(const Engine& e, Side side, int distinct = -1) {
+void ExpectOneMoveOfEachImage(const Position& e, Side side, int distinct = -1) {
     using Symmetry = strong::Symmetry<N>;
     const auto [mine, theirs] = Sides<N>(e, side);
     const auto legal = strong::LegalMoves<N>(mine, theirs);
@@ -154,7 +154,7 @@ void ExpectOneMoveOfEachImage(const Engine& e, Side side, int distinct = -1) {
 }
 
 TEST(StrongSolver, SearchesOneOfEachSetOfSymmetricMoves) {
-    Engine e;
+    Position e;
     for (const int size : {6, 8}) {
         e.NewGame(size);
         // Four openings, all images of each other.
@@ -181,7 +181,7 @@ TEST(StrongSolver, SearchesOneOfEachSetOfSymmetricMoves) {
 }
 
 // The final difference with perfect play, by trying everything.
-int Minimax(const Engine& e, Side side, bool passed = false) {
+int Minimax(const Position& e, Side side, bool passed = false) {
     const auto legal = LegalSquares(e, side);
     if (legal.empty()) {
         if (passed) {
@@ -194,7 +194,7 @@ int Minimax(const Engine& e, Side side, bool passed = false) {
     }
     int best = -1000;
     for (const Square m : legal) {
-        Engine next = e;
+        Position next = e;
         next.PlaceStone(side, m.x, m.y);
         best = std::max(best, -Minimax(next, Opponent(side)));
     }
@@ -207,14 +207,14 @@ TEST(StrongSolver, AgreesWithMinimaxOnEverySize) {
     for (const int size : {4, 5, 6, 7, 8, 9, 12, 20}) {
         for (int trial = 0; trial < 4; ++trial) {
             Side side;
-            const Engine e = RandomPosition(size, 4 + trial, dice, side);
+            const Position e = RandomPosition(size, 4 + trial, dice, side);
             const auto answer = player.Solve(e, side);
             ASSERT_TRUE(answer.exact);
             const int exact = Minimax(e, side);
             EXPECT_EQ(answer.score, exact) << size << " by " << size << ", trial " << trial;
             if (answer.kind == StrongAnswer::Kind::Move) {
                 // The move it names reaches that score.
-                Engine next = e;
+                Position next = e;
                 ASSERT_TRUE(e.IsLegalMove(side, answer.square.x, answer.square.y));
                 next.PlaceStone(side, answer.square.x, answer.square.y);
                 EXPECT_EQ(-Minimax(next, Opponent(side)), exact);
@@ -224,7 +224,7 @@ TEST(StrongSolver, AgreesWithMinimaxOnEverySize) {
 }
 
 TEST(StrongSolver, SolvesTheSmallestBoardFromTheStart) {
-    Engine e;
+    Position e;
     e.NewGame(4);
     StrongPlayer player(16, 1);
     const auto answer = player.Solve(e, Side::Black);
@@ -289,7 +289,7 @@ TEST_P(PublishedPositions, AreSolvedExactly) {
 TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
     StrongPlayer player(16);
     for (const int size : {4, 8, 13, 20}) {
-        Engine e;
+        Position e;
         e.NewGame(size);
         const auto answer = player.Think(e, Side::Black, std::chrono::milliseconds(30));
         ASSERT_EQ(answer.kind, StrongAnswer::Kind::Move) << size;
@@ -304,7 +304,7 @@ TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
     EXPECT_EQ(SquareName(answer.square), "g8");
 
     // A cancelled solve of the opening comes back, with a legal move.
-    Engine opening;
+    Position opening;
     opening.NewGame(8);
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
@@ -327,9 +327,9 @@ TEST(StrongPlayer, RatesEveryMoveExactlyNearTheEndAndWithinTheBoardFarFromIt) {
     for (const int size : {6, 8}) {
         for (int trial = 0; trial < 3; ++trial) {
             Side side = Side::Black;
-            const Engine e = RandomPosition(size, 7 + trial, dice, side);
+            const Position e = RandomPosition(size, 7 + trial, dice, side);
             for (const StrongRating& r : player.RateMoves(e, side, std::chrono::seconds(60))) {
-                Engine next = e;
+                Position next = e;
                 next.PlaceStone(side, r.square.x, r.square.y);
                 EXPECT_TRUE(r.exact);
                 EXPECT_EQ(r.score, -Minimax(next, Opponent(side))) << size << " by " << size << ", trial " << trial;
@@ -342,6 +342,26 @@ TEST(StrongPlayer, RatesEveryMoveExactlyNearTheEndAndWithinTheBoardFarFromIt) {
     ASSERT_FALSE(rated.empty());
     for (const StrongRating& r : rated) {
         EXPECT_LE(std::abs(r.score), 64.0) << SquareName(r.square);
+    }
+}
+
+// A side that can only pass has nothing to think over, however long it
+// is given: the answer comes at once, without a search.
+TEST(StrongPlayer, ASideThatCanOnlyPassAnswersAtOnce) {
+    for (const int size : {8, 20}) {
+        Position e;
+        e.NewGame(size);
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y) e.SetCell(x, y, Empty);
+        // White takes black's one stone by playing d1; black has no move.
+        e.SetCell(0, 0, White);
+        e.SetCell(1, 0, White);
+        e.SetCell(2, 0, Black);
+        StrongPlayer player(16, 2);
+        const auto answer = player.Think(e, Side::Black, std::chrono::seconds(30));
+        EXPECT_EQ(answer.kind, StrongAnswer::Kind::Pass) << size;
+        EXPECT_EQ(answer.nodes, 0u) << size;
+        EXPECT_TRUE(answer.complete) << size;
     }
 }
 
@@ -360,14 +380,14 @@ Square Image(int size, int t, Square s) {
 // scores.)
 TEST(StrongPlayer, RatesMovesThatAreImagesOfEachOtherAlike) {
     StrongPlayer player(16, 2);
-    std::vector<std::pair<Engine, Side>> positions;
+    std::vector<std::pair<Position, Side>> positions;
     for (const int size : {6, 8, 12}) {
-        Engine e;
+        Position e;
         e.NewGame(size);
         positions.push_back({e, Side::Black});
     }
     // Symmetric about a diagonal only.
-    Engine e;
+    Position e;
     e.NewGame(8);
     for (const auto& [x, y, stone] : {std::tuple{1, 2, Black}, {2, 1, Black}, {5, 6, White}, {6, 5, White}})
         e.SetCell(x, y, stone);
@@ -405,7 +425,7 @@ TEST(StrongPlayer, RatesMovesThatAreImagesOfEachOtherAlike) {
 }
 
 TEST(StrongPlayer, RefusesASideThatIsNoColour) {
-    Engine e;
+    Position e;
     e.NewGame(8);
     StrongPlayer player(1);
     EXPECT_THROW(player.Solve(e, static_cast<Side>(Empty)), std::invalid_argument);

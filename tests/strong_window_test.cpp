@@ -29,7 +29,7 @@
 #include "window_driver.h"
 
 using namespace std::chrono_literals;
-using reversi::Engine;
+using reversi::Position;
 using reversi::Side;
 using reversi::Square;
 using reversi::testing::Cells;
@@ -41,12 +41,12 @@ namespace {
 // The final difference in stones for `side` to move when both sides play
 // perfectly, empty squares going to the winner: every line of play
 // followed to its end.
-int BruteForce(const Engine& position, Side side, bool passed = false) {
+int BruteForce(const Position& position, Side side, bool passed = false) {
     int best = INT_MIN;
     for (int x = 0; x < position.BoardSize(); ++x)
         for (int y = 0; y < position.BoardSize(); ++y)
             if (position.IsLegalMove(side, x, y)) {
-                Engine next = position;
+                Position next = position;
                 next.PlaceStone(side, x, y);
                 best = std::max(best, -BruteForce(next, reversi::Opponent(side)));
             }
@@ -66,7 +66,7 @@ int BruteForce(const Engine& position, Side side, bool passed = false) {
 
 // Eight empty squares on the 6 by 6 board, black to move with five
 // squares to choose from (the game's own player against itself, 24 plies).
-Engine Endgame() { return reversi::testing::FromRows({"W.WWW.", ".WBWW.", "BWWBWW", "BBWBWB", "BBBBB.", ".W.B.B"}); }
+Position Endgame() { return reversi::testing::FromRows({"W.WWW.", ".WBWW.", "BWWBWW", "BBWBWB", "BBBBB.", ".W.B.B"}); }
 
 // Long enough that no answer comes by itself while a test looks.
 constexpr auto Forever = 600000ms;
@@ -80,7 +80,7 @@ protected:
     }
     // What the player sees of the game.
     std::string Look() const {
-        return Cells(form->Engine()) + " | " + form->windowTitle().toStdString() + " | " +
+        return Cells(form->Position()) + " | " + form->windowTitle().toStdString() + " | " +
                form->ComboBox1->currentText().toStdString() + " | " + form->Label6->text().toStdString();
     }
     bool Answered() const { return !form->Thinking() && !form->Game().ComputerToMove(); }
@@ -156,7 +156,7 @@ TEST_F(StrongWindow, WhatMakesItsAnswerPointlessStopsIt) {
         c.act();
         EXPECT_FALSE(form->Thinking());
         EXPECT_FALSE(form->Game().ComputerToMove());
-        EXPECT_EQ(Cells(form->Engine()).substr(27, 18), c.board);
+        EXPECT_EQ(Cells(form->Position()).substr(27, 18), c.board);
         const std::string after = Look();
         reversi::testing::Spin(600);
         EXPECT_EQ(Look(), after) << "an answer came after all";
@@ -216,11 +216,11 @@ TEST_F(StrongWindow, ASizeTypedWhileItThinksLeavesItsAnswerComing) {
     Type(form->SpinEdit1, "6");
     EXPECT_TRUE(form->Thinking());
     ASSERT_TRUE(SpinUntil([&] { return Answered(); }));
-    EXPECT_EQ(form->Engine().BoardSize(), 8);
+    EXPECT_EQ(form->Position().BoardSize(), 8);
     EXPECT_EQ(form->Game().History().Recorded(), 2u);
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("黑下")));
     Click(form->Button1);
-    EXPECT_EQ(form->Engine().BoardSize(), 6);
+    EXPECT_EQ(form->Position().BoardSize(), 6);
 }
 
 // While it answers a PASS the caption names white, without the seconds
@@ -250,19 +250,19 @@ TEST_F(StrongWindow, AnswersAClickWithItsBestMoveNearTheEnd) {
         ClickSquare(black);
         ASSERT_TRUE(SpinUntil([&] { return Answered(); }));
         // White's answer leads to the best final difference white can get.
-        Engine clicked = Endgame();
+        Position clicked = Endgame();
         clicked.PlaceStone(Side::Black, black.x, black.y);
         const int best = BruteForce(clicked, Side::White);
         const std::optional<Square> white = form->Game().LastPlayed();
         ASSERT_TRUE(white && *white != black);
-        Engine answered = clicked;
+        Position answered = clicked;
         answered.PlaceStone(Side::White, white->x, white->y);
         EXPECT_EQ(-BruteForce(answered, Side::Black), best);
-        EXPECT_EQ(Cells(form->Engine()), Cells(answered));
+        EXPECT_EQ(Cells(form->Position()), Cells(answered));
         EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("黑"));
         // The click and the answer are taken back together.
         Click(form->Button6);
-        EXPECT_EQ(Cells(form->Engine()), Cells(Endgame()));
+        EXPECT_EQ(Cells(form->Position()), Cells(Endgame()));
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
         for (int x = 0; x < 6; ++x)
             for (int y = 0; y < 6; ++y) {
                 if (!Endgame().IsLegalMove(side, x, y)) continue;
-                Engine next = Endgame();
+                Position next = Endgame();
                 next.PlaceStone(side, x, y);
                 const int score = -BruteForce(next, reversi::Opponent(side));
                 expected +=
@@ -335,11 +335,11 @@ TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
 TEST(StrongThinkerFailing, AnswersAndGoesOn) {
     StrongThinker thinker(1);
     std::optional<std::optional<Square>> answer;
-    thinker.Think(Engine{}, Side::Black, 50ms, [&](std::optional<Square> move) { answer = move; });
+    thinker.Think(Position{}, Side::Black, 50ms, [&](std::optional<Square> move) { answer = move; });
     ASSERT_TRUE(SpinUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
     std::optional<bool> settled;
-    thinker.Rate(Engine{}, Side::Black, [&](const std::vector<reversi::StrongRating>& ratings, bool last) {
+    thinker.Rate(Position{}, Side::Black, [&](const std::vector<reversi::StrongRating>& ratings, bool last) {
         EXPECT_TRUE(ratings.empty());
         settled = last;
     });
@@ -394,8 +394,8 @@ TEST(StrongWindowMatch, AWindowWithItBeatsOneWithout) {
         server.show();
         client.show();
         PlayMatch(server, client);  // the server plays white
-        EXPECT_EQ(Cells(server.Engine()), Cells(client.Engine()));
-        const reversi::Verdict verdict = server.Engine().GameResult().verdict;
+        EXPECT_EQ(Cells(server.Position()), Cells(client.Position()));
+        const reversi::Verdict verdict = server.Position().GameResult().verdict;
         EXPECT_EQ(verdict, strongServes ? reversi::Verdict::WhiteWins : reversi::Verdict::BlackWins)
             << server.windowTitle().toStdString();
     }
@@ -413,7 +413,7 @@ TEST(StrongWindowMatch, ALongThinkingTimeStaysWithinThePeersPatience) {
         form->show();
     }
     PlayMatch(server, client);
-    EXPECT_NE(server.Engine().GameResult().verdict, reversi::Verdict::GoesOn);
+    EXPECT_NE(server.Position().GameResult().verdict, reversi::Verdict::GoesOn);
 }
 
 }  // namespace

@@ -36,14 +36,14 @@ public:
     QStringList captions;  // every caption written, in order
 
     const reversi::Game& Game() const { return game_; }
-    const reversi::Engine& Engine() const { return game_.Position(); }
+    const reversi::Position& Position() const { return game_.Position(); }
     reversi::Side SideToMove() const { return game_.SideToMove(); }
     // Whether the strong player is at work on a move of ours.
     bool Thinking() const { return computer_.Thinking(); }
     // The analysis window, once Button10 has opened it.
     AnalysisWindow* Analysis() const { return analysis_; }
     // Puts a position on the board, as a test sets one up, and shows it.
-    void SetUpPosition(const reversi::Engine& position) {
+    void SetUpPosition(const reversi::Position& position) {
         GameAccess::SetPosition(game_, position);
         Show({reversi::Update::Grid});
     }

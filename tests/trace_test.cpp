@@ -44,9 +44,9 @@ struct EngineView {
     std::optional<Square> choice;
 };
 
-EngineView AskTheEngine(const reversi::Engine& engine, reversi::Side side, int depth) {
+EngineView AskTheEngine(const reversi::Position& engine, reversi::Side side, int depth) {
     EngineView view;
-    reversi::Engine rater = engine, player = engine;
+    reversi::Position rater = engine, player = engine;
     for (int x = 0; x < engine.BoardSize(); ++x)
         for (int y = 0; y < engine.BoardSize(); ++y) {
             const std::optional<int> r = reversi::probe::Rating(rater, side, x, y, depth);
@@ -60,7 +60,7 @@ EngineView AskTheEngine(const reversi::Engine& engine, reversi::Side side, int d
 class Trace : public reversi::testing::WindowDriver {
 protected:
     // Puts `engine`'s position on the window's board, as a test sets one up.
-    void SetUpPosition(const reversi::Engine& engine) { form->SetUpPosition(engine); }
+    void SetUpPosition(const reversi::Position& engine) { form->SetUpPosition(engine); }
     // Lets the window repaint what has changed, as it does when a handler
     // returns to the event loop; the trace shows what that paint drew.
     const TraceOverlay& Shown() {
@@ -69,24 +69,24 @@ protected:
     }
     // The trace shows what the engine says for `side` at `depth`.
     void ExpectTheEnginesView(reversi::Side side, int depth) {
-        const EngineView engine = AskTheEngine(form->Engine(), side, depth);
-        const reversi::Board before = form->Engine().Cells();
+        const EngineView engine = AskTheEngine(form->Position(), side, depth);
+        const reversi::Board before = form->Position().Cells();
         const TraceOverlay& trace = Shown();
         EXPECT_TRUE(trace.isVisible());
         EXPECT_EQ(Text(trace.Ratings()), Text(engine.ratings));
         EXPECT_EQ(Text(trace.Best()), Text(engine.choice));
-        EXPECT_EQ(form->Engine().Cells(), before) << "the trace changed the game";
+        EXPECT_EQ(form->Position().Cells(), before) << "the trace changed the game";
     }
 };
 
 // The computer playing itself from the opening for `plies` plies.
-reversi::Engine PlayedOut(int size, int plies, int depth) {
+reversi::Position PlayedOut(int size, int plies, int depth) {
     return reversi::testing::SelfPlay(size, depth, depth, plies);
 }
 
 struct PositionCase {
     const char* what;
-    reversi::Engine position;
+    reversi::Position position;
     const char* side;   // as typed into the side box
     const char* depth;  // as typed into the depth box
     reversi::Side sideCode;
@@ -94,7 +94,7 @@ struct PositionCase {
 };
 
 TEST_F(Trace, ShowsTheEnginesRatingsAndTheComputersChoice) {
-    reversi::Engine opening;
+    reversi::Position opening;
     opening.NewGame(6);
     const PositionCase cases[] = {
         {"opening, no look-ahead", opening, "黑", "0", reversi::Side::Black, 0},
@@ -152,7 +152,7 @@ TEST_F(Trace, FollowsMovesNewBoardsPassesAndChangesOfSideOrDepth) {
     // Where the computer answers for `side` once `player` has played,
     // worked out on a copy of the game; every position here has an answer.
     auto answer = [&](reversi::Side side, int depth, std::optional<Square> player = std::nullopt) {
-        reversi::Engine e = form->Engine();
+        reversi::Position e = form->Position();
         if (player) e.PlaceStone(reversi::Opponent(side), player->x, player->y);
         return e.ComputerMove(side, depth).value();
     };
@@ -206,7 +206,7 @@ TEST_F(Trace, FollowsMovesNewBoardsPassesAndChangesOfSideOrDepth) {
 }
 
 // The first square in the scan where `side` may play on the window's board.
-Square FirstLegal(const reversi::Engine& engine, reversi::Side side) {
+Square FirstLegal(const reversi::Position& engine, reversi::Side side) {
     for (int x = 0; x < engine.BoardSize(); ++x)
         for (int y = 0; y < engine.BoardSize(); ++y)
             if (engine.IsLegalMove(side, x, y)) return {x, y};
@@ -241,7 +241,7 @@ TEST_F(Trace, LeavesTheBoardsPictureAsItIs) {
         keep();
         NewBoard(20);
         keep();
-        ClickSquare(FirstLegal(form->Engine(), reversi::Side::Black));
+        ClickSquare(FirstLegal(form->Position(), reversi::Side::Black));
         keep();
         EXPECT_EQ(form->Trace->isVisible(), traced);
         EXPECT_TRUE(form->messages.isEmpty());
@@ -267,7 +267,7 @@ TEST_F(Trace, LetsClicksThroughToTheBoard) {
     const Square best = Shown().Best().value();
     ClickSquare(best);
     EXPECT_TRUE(form->messages.isEmpty());
-    EXPECT_EQ(form->Engine().Cell(best.x, best.y), reversi::Black);
+    EXPECT_EQ(form->Position().Cell(best.x, best.y), reversi::Black);
     EXPECT_TRUE(form->Image1->hasFocus()) << "the press reached the board";
 }
 
@@ -286,7 +286,7 @@ TEST_F(Trace, WritesEachRatingInsideItsCellAndMarksTheLastMove) {
         NewBoard(size);
         Type(form->SpinEdit2, "10");  // the largest numbers
         Click(form->CheckBox1);
-        ClickSquare(FirstLegal(form->Engine(), reversi::Side::Black));
+        ClickSquare(FirstLegal(form->Position(), reversi::Side::Black));
         const TraceOverlay& trace = Shown();
         ASSERT_TRUE(trace.LastPlayed() && trace.Best());
         const QImage image = Drawn(*form->Trace);

@@ -58,7 +58,7 @@ public:
     // Whether its match is over, played to the end or broken off.
     bool Done() const { return done_; }
     bool PlayedToTheEnd() const { return done_ && session_ && session_->Over(); }
-    const Engine& Board() const { return player_.game.Position(); }
+    const Position& Board() const { return player_.game.Position(); }
 
 private:
     void Attach(QTcpSocket* socket) {

@@ -137,7 +137,7 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     client.Edit1->setText(QStringLiteral("127.0.0.1"));
     QTest::mouseClick(client.Button5, Qt::LeftButton);
 
-    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Engine().BoardSize() == 8; }));
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn() && server.Position().BoardSize() == 8; }));
     EXPECT_FALSE(server.Button1->isEnabled());
     EXPECT_FALSE(client.Button2->isEnabled());
     QTcpSocket stranger;
@@ -147,9 +147,9 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     ASSERT_TRUE(SpinUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
 
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
-    const Engine alone = SelfPlay(8, 0, 2);
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
-    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    const Position alone = SelfPlay(8, 0, 2);
+    EXPECT_EQ(server.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.Position().Cells(), alone.Cells());
     EXPECT_EQ(server.windowTitle(), client.windowTitle());
     const Score score = alone.GameResult();
     EXPECT_EQ(server.windowTitle(), captions::Result(score.verdict, score.black, score.white));
@@ -165,7 +165,7 @@ TEST(WindowMatch, TwoWindowsPlayTheGameTheEnginePlaysAlone) {
     client.Button8Click();
     const RecordReading copied = ReadRecord(QGuiApplication::clipboard()->text().toStdString());
     ASSERT_TRUE(copied.record);
-    Engine replayed;
+    Position replayed;
     replayed.NewGame(copied.record->size);
     for (const RecordedMove& m : copied.record->moves)
         if (m.square) replayed.PlaceStone(m.side, m.square->x, m.square->y);
@@ -188,7 +188,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         SCOPED_TRACE(c.name);
         reversi::testing::TestForm form(RealClock);
         form.Button4Click();  // serves white on the 6 by 6 board
-        Engine opening;
+        Position opening;
         opening.NewGame(6);
         QTcpSocket peer;
         peer.connectToHost(QStringLiteral("127.0.0.1"), form.ServerSocket1->Port());
@@ -200,7 +200,7 @@ TEST(WindowMatch, RefusesAMisbehavingPeerAndKeepsTheLastValidBoard) {
         peer.write(c.sends);
         ASSERT_TRUE(SpinUntil([&] { return !form.MatchOn(); }));
         EXPECT_EQ(form.Label5->text(), QStringLiteral("對戰中止：") + QString::fromUtf8(c.reason));
-        EXPECT_EQ(form.Engine().Cells(), opening.Cells());
+        EXPECT_EQ(form.Position().Cells(), opening.Cells());
         EXPECT_TRUE(form.Button1->isEnabled());
         EXPECT_TRUE(form.errors.isEmpty());
         ASSERT_TRUE(SpinUntil([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
@@ -316,9 +316,9 @@ TEST(WindowMatch, TwoWindowsPlayAWholeMatchOverIPv6) {
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000));
     EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
     EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
-    const Engine alone = SelfPlay(6, 3, 1);
-    EXPECT_EQ(server.Engine().Cells(), alone.Cells());
-    EXPECT_EQ(client.Engine().Cells(), alone.Cells());
+    const Position alone = SelfPlay(6, 3, 1);
+    EXPECT_EQ(server.Position().Cells(), alone.Cells());
+    EXPECT_EQ(client.Position().Cells(), alone.Cells());
 }
 
 // The attempt to reach a server that never answers runs while the window
@@ -365,7 +365,7 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         }
         ASSERT_TRUE(SpinUntil([&] { return form.MatchOn() && !form.Button1->isEnabled(); }));
         const QString host = form.Edit1->text();
-        const Board board = form.Engine().Cells();
+        const Board board = form.Position().Cells();
         const QString side = form.ComboBox1->currentText();
         const int depth = form.SpinEdit2->Value();
         const bool traced = form.CheckBox1->isChecked();
@@ -377,7 +377,7 @@ TEST(WindowMatch, KeysTypedDuringAMatchChangeNothing) {
         EXPECT_TRUE(form.Button8->isEnabled()) << "a match's record can be copied";
         EXPECT_TRUE(form.MatchOn());
         EXPECT_EQ(form.Edit1->text(), host);
-        EXPECT_EQ(form.Engine().Cells(), board);
+        EXPECT_EQ(form.Position().Cells(), board);
         EXPECT_EQ(form.ComboBox1->currentText(), side);
         EXPECT_EQ(form.SpinEdit2->Value(), depth);
         EXPECT_EQ(form.CheckBox1->isChecked(), traced);
@@ -408,8 +408,8 @@ void Connect(TestForm& server, TestForm& client) {
 
 // The first square the side to move may play, in scan order.
 std::optional<Square> FirstLegal(const TestForm& form) {
-    for (int x = 0; x < form.Engine().BoardSize(); ++x)
-        for (int y = 0; y < form.Engine().BoardSize(); ++y)
+    for (int x = 0; x < form.Position().BoardSize(); ++x)
+        for (int y = 0; y < form.Position().BoardSize(); ++y)
             if (form.Game().IsLegal({x, y})) return Square{x, y};
     return std::nullopt;
 }
@@ -488,8 +488,8 @@ TEST(WindowMatch, APersonPlaysOurSideByClicksKeysAndPass) {
         ASSERT_FALSE(server.MatchOn() || client.MatchOn());
         EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
         EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰結束"));
-        EXPECT_NE(server.Engine().GameResult().verdict, Verdict::GoesOn);
-        EXPECT_EQ(server.Engine().Cells(), client.Engine().Cells());
+        EXPECT_NE(server.Position().GameResult().verdict, Verdict::GoesOn);
+        EXPECT_EQ(server.Position().Cells(), client.Position().Cells());
         EXPECT_EQ(FormatRecord(server.Game().Record()), FormatRecord(client.Game().Record()));
         for (std::size_t i = 0; i < persons.size(); ++i) {
             EXPECT_GT(seen[i].moves, 5);
@@ -510,16 +510,16 @@ TEST(WindowMatch, APressWhileThePeerIsToMoveSaysSo) {
     Connect(server, client);
     // The server plays white: black, the client, is to move.
     ASSERT_TRUE(SpinUntil([&] { return client.Game().AwaitsPersonMove(); }));
-    const Board board = server.Engine().Cells();
+    const Board board = server.Position().Cells();
     server.Image1KeyDown({1, 3});
     EXPECT_EQ(server.Label5->text(), QStringLiteral("等待對方下子"));
     server.Button3Click();
-    EXPECT_EQ(server.Engine().Cells(), board);
+    EXPECT_EQ(server.Position().Cells(), board);
     EXPECT_TRUE(server.messages.isEmpty());
     server.ServedMatch()->Stop();
     ASSERT_TRUE(SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }));
     EXPECT_EQ(client.Label5->text(), QStringLiteral("對戰中止：對方中斷連線"));
-    EXPECT_EQ(client.Engine().Cells(), board) << "the board keeps the last valid move";
+    EXPECT_EQ(client.Position().Cells(), board) << "the board keeps the last valid move";
 }
 
 // A program of the match's first version plays our computer in both roles,
@@ -558,7 +558,7 @@ TEST(WindowMatch, AVersionOnePeerPlaysOurComputerAndIsRefusedToOurPerson) {
             EXPECT_EQ(form.Game().History().Recorded(), 0u) << "refused before the first move";
         } else {
             EXPECT_TRUE(SpinUntil([&] { return old.PlayedToTheEnd(); }));
-            EXPECT_EQ(form.Engine().Cells(), old.Board().Cells());
+            EXPECT_EQ(form.Position().Cells(), old.Board().Cells());
         }
     }
 }

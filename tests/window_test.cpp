@@ -39,7 +39,7 @@ protected:
     QString Caption() const { return form->windowTitle(); }
     // What the picture shows at the middle of every square, in the form of Cells.
     std::string Picture() const {
-        const reversi::Engine& engine = form->Engine();
+        const reversi::Position& engine = form->Position();
         std::string cells;
         for (int y = 0; y < engine.BoardSize(); ++y) {
             for (int x = 0; x < engine.BoardSize(); ++x) {
@@ -160,8 +160,8 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
     EXPECT_FALSE(form->Button7->isEnabled()) << "nothing to redo";
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 100);
-    EXPECT_EQ(Cells(form->Engine()), "      /      /  BW  /  WB  /      /      /");
-    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_EQ(Cells(form->Position()), "      /      /  BW  /  WB  /      /      /");
+    EXPECT_EQ(Picture(), Cells(form->Position()));
 }
 
 TEST_F(Window, TabVisitsTheControlsInOrderThenTheBoardAndSkipsLabels) {
@@ -195,8 +195,8 @@ TEST_F(Window, ClickPlaysTheMoveAndTheComputerAnswers) {
     EXPECT_EQ(form->captions,
               QStringList({"白下  黑子：4  白子：1  剩餘秒數：30", "黑下  黑子：3  白子：3  剩餘秒數：30"}));
     // Black took (2, 3); white answered on (1, 2), taking (2, 2).
-    EXPECT_EQ(Cells(form->Engine()), "      /      / WWW  / BBB  /      /      /");
-    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_EQ(Cells(form->Position()), "      /      / WWW  / BBB  /      /      /");
+    EXPECT_EQ(Picture(), Cells(form->Position()));
     EXPECT_EQ(form->ComboBox1->currentText(), "黑");
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_TRUE(form->messages.isEmpty());
@@ -216,7 +216,7 @@ TEST_F(Window, PlayerMovesForWhiteWhenTheBoxSaysWhite) {
     EXPECT_EQ(form->captions.value(0), "黑下  黑子：1  白子：4  剩餘秒數：30");
     EXPECT_EQ(Caption(), "白下  黑子：3  白子：3  剩餘秒數：30");
     EXPECT_EQ(form->ComboBox1->currentText(), "白");
-    EXPECT_EQ(form->Engine().Cell(2, 1), reversi::White);
+    EXPECT_EQ(form->Position().Cell(2, 1), reversi::White);
 }
 
 struct RefusedCase {
@@ -237,11 +237,11 @@ TEST_F(Window, ClickWhereTheSideCannotPlayIsRefusedWithAMessage) {
         SetUp();
         SCOPED_TRACE(c.what);
         if (c.size != 6) NewBoard(c.size);
-        const std::string before = Cells(form->Engine());
+        const std::string before = Cells(form->Position());
         const QString caption = Caption();
         ClickPicture(c.pixel);
         EXPECT_EQ(form->messages, QStringList({"無法下這裡"}));
-        EXPECT_EQ(Cells(form->Engine()), before);
+        EXPECT_EQ(Cells(form->Position()), before);
         EXPECT_EQ(Caption(), caption);
         EXPECT_EQ(form->ComboBox1->currentText(), "黑");
         EXPECT_TRUE(form->Timer1->isActive()) << "a click on the board starts the clock";
@@ -276,7 +276,7 @@ TEST_F(Window, ComputerMovesForTheSideTheBoxShows) {
         EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(form->ComboBox1->currentText(), QString::fromUtf8(c.boxAfter));
         EXPECT_TRUE(form->Timer1->isActive());
-        EXPECT_EQ(Picture(), Cells(form->Engine()));
+        EXPECT_EQ(Picture(), Cells(form->Position()));
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(Window, PassWithBlackToMoveLetsTheComputerPlayWhite) {
     Click(form->Button3);
     EXPECT_EQ(form->captions, QStringList({"黑下  黑子：1  白子：4"}));
     EXPECT_EQ(form->ComboBox1->currentText(), "黑");
-    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_EQ(Picture(), Cells(form->Position()));
     EXPECT_FALSE(form->Timer1->isActive()) << "passing does not start the clock";
 }
 
@@ -293,9 +293,9 @@ TEST_F(Window, NewBoardButtonStartsTheChosenSizeAndRestoresTheTitle) {
     Type(form->SpinEdit1, "8");
     Click(form->Button1);
     EXPECT_EQ(Caption(), "黑白棋");
-    EXPECT_EQ(form->Engine().BoardSize(), 8);
-    EXPECT_EQ(Cells(form->Engine()), "        /        /        /   BW   /   WB   /        /        /        /");
-    EXPECT_EQ(Picture(), Cells(form->Engine()));
+    EXPECT_EQ(form->Position().BoardSize(), 8);
+    EXPECT_EQ(Cells(form->Position()), "        /        /        /   BW   /   WB   /        /        /        /");
+    EXPECT_EQ(Picture(), Cells(form->Position()));
     EXPECT_EQ(form->Image1->Image().pixelColor(416, 100), QColor(Qt::black)) << "grid redrawn for 8";
     EXPECT_EQ(form->ComboBox1->currentText(), "黑");
     EXPECT_TRUE(form->Timer1->isActive()) << "the clock is not stopped, only silent";
@@ -317,7 +317,7 @@ TEST_F(Window, SizeBoxIsReadAsTypedAndPulledIntoRangeBeforeTheButtonActs) {
         SCOPED_TRACE(c.typed);
         Type(form->SpinEdit1, c.typed);
         Click(form->Button1);
-        EXPECT_EQ(form->Engine().BoardSize(), c.size);
+        EXPECT_EQ(form->Position().BoardSize(), c.size);
         EXPECT_EQ(form->SpinEdit1->text(), c.shown);
         EXPECT_EQ(form->Image1->CellWidth(), 420 / c.size);
     }
@@ -328,7 +328,7 @@ TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
     Type(form->SpinEdit2, "99");
 
     // Black's (0, 1) is answered differently at depth 99 than at 10.
-    reversi::Engine deep = form->Engine(), capped = form->Engine();
+    reversi::Position deep = form->Position(), capped = form->Position();
     deep.PlaceStone(reversi::Side::Black, 0, 1);
     capped.PlaceStone(reversi::Side::Black, 0, 1);
     const auto deepAnswer = deep.ComputerMove(reversi::Side::White, 99);
@@ -337,7 +337,7 @@ TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
     ASSERT_NE(*deepAnswer, *cappedAnswer) << "the position no longer tells the depths apart";
 
     ClickSquare(0, 1);
-    EXPECT_EQ(Cells(form->Engine()), Cells(deep));
+    EXPECT_EQ(Cells(form->Position()), Cells(deep));
     EXPECT_EQ(form->SpinEdit2->text(), "99") << "the click leaves the focus in the box being typed into";
     EXPECT_TRUE(form->SpinEdit2->hasFocus());
 

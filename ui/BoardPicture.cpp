@@ -54,7 +54,7 @@ void BoardPicture::DrawGrid(int size) {
     update();
 }
 
-void BoardPicture::DrawStones(const reversi::Engine& engine) {
+void BoardPicture::DrawStones(const reversi::Position& engine) {
     Canvas canvas(image_);
     canvas.Pen = Black;
     const int size = engine.BoardSize();

@@ -31,12 +31,14 @@ public:
     static constexpr QColor CursorColour{230, 0, 0};
 
     explicit BoardPicture(QWidget* parent = nullptr);
+    // Leaves the window's focus: ~QWidget clears the focus, which the
+    // window announces, and by then this is no longer a BoardPicture.
     ~BoardPicture() override;
 
     // Paints an empty board of `size` squares a side and fixes the cell size.
     void DrawGrid(int size);
     // Paints a disc for every stone of the board in play.
-    void DrawStones(const reversi::Engine& engine);
+    void DrawStones(const reversi::Position& engine);
     // The square under pixel (x, y) of the picture, by the cell size of the
     // last DrawGrid; it may lie off the board (the strip right of or below
     // the grid).

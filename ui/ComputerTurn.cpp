@@ -18,7 +18,7 @@ bool SamePosition(const Question& a, const Question& b) {
 // `move` if the game can play it for `question`, else the game's own
 // player's choice.
 std::optional<Square> Playable(const Question& question, std::optional<Square> move) {
-    const reversi::Engine& position = question.position;
+    const reversi::Position& position = question.position;
     const bool playable =
         move ? position.IsLegalMove(question.side, move->x, move->y) : !position.HasLegalMove(question.side);
     return playable ? move : reversi::ComputerChoice(question);

@@ -72,7 +72,7 @@ public:
 
 private:
     // The match's view of the game.
-    const reversi::Engine& MatchEngine() const override { return game_.Position(); }
+    const reversi::Position& MatchEngine() const override { return game_.Position(); }
     void BeginMatchGame(int size) override;
     void ChooseOwnMove(Chosen chosen) override;
     bool PlayOwnMove(std::optional<reversi::Square> move) override { return Play(move); }

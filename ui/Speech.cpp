@@ -8,7 +8,7 @@
 namespace speech {
 
 QString Square(const reversi::Game& game, reversi::Square square) {
-    const reversi::Engine& position = game.Position();
+    const reversi::Position& position = game.Position();
     const QString name = QString::fromStdString(reversi::SquareName(square)) + QLatin1Char(' ');
     if (!position.OnBoard(square.x, square.y)) return name;
     switch (position.Cell(square.x, square.y)) {

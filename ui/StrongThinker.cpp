@@ -37,7 +37,7 @@ void StrongThinker::HandBack(unsigned request, bool last, std::function<void()> 
         Qt::QueuedConnection);
 }
 
-void StrongThinker::Think(const reversi::Engine& position, reversi::Side side, std::chrono::milliseconds budget,
+void StrongThinker::Think(const reversi::Position& position, reversi::Side side, std::chrono::milliseconds budget,
                           Moved moved) {
     const unsigned request = Begin();
     thread_.Run([this, position, side, budget, request, moved = std::move(moved)](const std::atomic<bool>& stop) {
@@ -55,7 +55,7 @@ void StrongThinker::Think(const reversi::Engine& position, reversi::Side side, s
     });
 }
 
-void StrongThinker::Rate(const reversi::Engine& position, reversi::Side side, Rated rated) {
+void StrongThinker::Rate(const reversi::Position& position, reversi::Side side, Rated rated) {
     const unsigned request = Begin();
     thread_.Run([this, position, side, request, rated = std::move(rated)](const std::atomic<bool>& stop) {
         const auto hand = [&](const std::vector<reversi::StrongRating>& ratings, bool last) {

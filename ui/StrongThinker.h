@@ -48,11 +48,11 @@ public:
     ~StrongThinker() override;
 
     // The move for `side` within `budget`.
-    void Think(const reversi::Engine& position, reversi::Side side, std::chrono::milliseconds budget, Moved moved);
+    void Think(const reversi::Position& position, reversi::Side side, std::chrono::milliseconds budget, Moved moved);
     // Every legal square of `side` with its score in stones: a quick first
     // round, then rounds of twice the time until every score is exact or
     // RatingTime has gone.
-    void Rate(const reversi::Engine& position, reversi::Side side, Rated rated);
+    void Rate(const reversi::Position& position, reversi::Side side, Rated rated);
     // Every move of `record` judged, the last first, each position within
     // `budget`; handed back a few at a time, so that the moves of an ending
     // solved in a blink come in one go rather than one event each.

@@ -54,7 +54,7 @@ TraceOverlay::TraceOverlay(BoardPicture* picture) : QWidget(picture), picture_(p
 
 TraceOverlay::~TraceOverlay() = default;
 
-void TraceOverlay::Follow(const reversi::Engine& engine, reversi::Side side, int depth,
+void TraceOverlay::Follow(const reversi::Position& engine, reversi::Side side, int depth,
                           std::optional<reversi::Square> lastPlayed, Source source) {
     engine_ = &engine;
     side_ = side;

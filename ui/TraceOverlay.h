@@ -49,8 +49,8 @@ public:
 
     // What the trace is to show: the engine's board (which must outlive the
     // trace), `side` to move at `depth`, and the square last played.
-    void Follow(const reversi::Engine& engine, reversi::Side side, int depth, std::optional<reversi::Square> lastPlayed,
-                Source source = Source::OwnPlayer);
+    void Follow(const reversi::Position& engine, reversi::Side side, int depth,
+                std::optional<reversi::Square> lastPlayed, Source source = Source::OwnPlayer);
 
     // What it shows: the rated squares in scan order (x outer, y inner), the
     // highlighted one and the marked one.
@@ -95,7 +95,7 @@ private:
     };
 
     BoardPicture* picture_;
-    const reversi::Engine* engine_ = nullptr;
+    const reversi::Position* engine_ = nullptr;
     reversi::Side side_ = reversi::Side::Black;
     int depth_ = 0;
     std::optional<Key> rated_;

@@ -192,7 +192,7 @@ void TForm1::FormCreate() {
 // ---- showing the game ----
 
 void TForm1::Display(const Update& update) {
-    const reversi::Engine& position = game_.Position();
+    const reversi::Position& position = game_.Position();
     if (update.Has(Update::Size)) SpinEdit1->SetValue(position.BoardSize());
     if (update.Has(Update::Grid)) Image1->DrawGrid(position.BoardSize());
     if (update.Has(Update::Grid) || update.Has(Update::Stones)) {

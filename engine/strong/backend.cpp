@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "board_for.h"
 #include "player.h"
 
 // The largest board this build plays: every size for the build that runs
@@ -21,32 +22,18 @@ inline namespace REVERSI_STRONG_ISA {
 
 namespace {
 
+// The position of `side` to move, on the board the search plays for its
+// size.
 template <int N>
-using Set = typename Geometry<N>::Set;
-
-// Calls f with the board's side as a compile-time constant.
-template <int N = MinBoardSize, class F>
-auto WithSize(int n, F&& f) -> decltype(f(std::integral_constant<int, MinBoardSize>{})) {
-    if (n == N) return f(std::integral_constant<int, N>{});
-    if constexpr (N < REVERSI_STRONG_LARGEST)
-        return WithSize<N + 1>(n, f);
-    else
-        throw std::logic_error("no game of a size this build plays has been set up");
-}
-
-template <int N>
-std::pair<Set<N>, Set<N>> Read(const Engine& position, Side side) {
-    using G = Geometry<N>;
-    Set<N> mine{}, theirs{};
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
+typename BoardFor<N>::Position Read(const Position& position, Side side) {
+    using B = BoardFor<N>;
+    typename B::Position p{};
+    for (int x = 0; x < N; ++x)
+        for (int y = 0; y < N; ++y) {
             const char cell = position.Cell(x, y);
-            if (cell == Stone(side))
-                mine |= G::One(G::Square(x, y));
-            else if (cell == Stone(Opponent(side)))
-                theirs |= G::One(G::Square(x, y));
+            if (cell == Stone(side) || cell == Stone(Opponent(side))) B::Put(p, B::Square(x, y), cell == Stone(side));
         }
-    return {mine, theirs};
+    return p;
 }
 
 // An estimate in stones of final difference.  The evaluation is not scaled
@@ -64,7 +51,7 @@ StrongAnswer Answer(const Choice& choice) {
     answer.kind = choice.kind == Choice::Kind::Move   ? StrongAnswer::Kind::Move
                   : choice.kind == Choice::Kind::Pass ? StrongAnswer::Kind::Pass
                                                       : StrongAnswer::Kind::GameOver;
-    if (choice.square >= 0) answer.square = {Geometry<N>::X(choice.square), Geometry<N>::Y(choice.square)};
+    if (choice.square >= 0) answer.square = {BoardFor<N>::X(choice.square), BoardFor<N>::Y(choice.square)};
     answer.score = choice.exact ? choice.score : Stones<N>(choice.score);
     answer.exact = choice.exact;
     answer.depth = choice.depth;
@@ -79,37 +66,33 @@ public:
 
     bool Plays(int size) const override { return size >= MinBoardSize && size <= REVERSI_STRONG_LARGEST; }
 
-    StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) override {
+    StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::time_point::max(), cancel);
-        return WithSize(position.BoardSize(), [&](auto n) {
-            const auto [mine, theirs] = Read<n>(position, side);
-            return Answer<n>(Player<n>(table).Solve(mine, theirs, limit));
+        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
+            return Answer<n>(Player<BoardFor<n>>(table).Solve(Read<n>(position, side), limit));
         });
     }
 
-    StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
+    StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return WithSize(position.BoardSize(), [&](auto n) {
-            const auto [mine, theirs] = Read<n>(position, side);
-            return Answer<n>(Player<n>(table).Think(mine, theirs, budget, limit));
+        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
+            return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit));
         });
     }
 
-    std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+    std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return WithSize(position.BoardSize(), [&](auto n) {
-            const auto [mine, theirs] = Read<n>(position, side);
+        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
+            using B = BoardFor<n>;
             std::vector<StrongRating> rated;
-            for (const auto& r : Player<n>(table).RateMoves(mine, theirs, budget, limit).moves)
-                rated.push_back({{Geometry<n>::X(r.square), Geometry<n>::Y(r.square)},
-                                 r.exact ? r.score : Stones<n>(r.score),
-                                 r.exact,
-                                 r.depth});
+            for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit).moves)
+                rated.push_back(
+                    {{B::X(r.square), B::Y(r.square)}, r.exact ? r.score : Stones<n>(r.score), r.exact, r.depth});
             // Scan order: x outer, y inner.
             std::sort(rated.begin(), rated.end(), [](const StrongRating& a, const StrongRating& b) {
                 return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "../strong.h"
+#include "strong_player.h"
 #include "isa.h"
 
 namespace reversi::strong {
@@ -21,10 +21,10 @@ public:
     virtual ~Backend() = default;
     // Whether it plays boards of `size`.
     virtual bool Plays(int size) const = 0;
-    virtual StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) = 0;
-    virtual StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
+    virtual StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) = 0;
+    virtual StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                                const std::atomic<bool>* cancel) = 0;
-    virtual std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+    virtual std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                 const std::atomic<bool>* cancel) = 0;
 };
 

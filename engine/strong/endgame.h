@@ -2,42 +2,36 @@
 // position played out perfectly by both sides, empty squares going to the
 // winner.
 //
-// A principal-variation alpha-beta search.  Far from the end it keeps what
-// it learns in the transposition table and tries first the moves that leave
-// the opponent fewest replies; in the last few empties it stops generating
-// moves and tries each empty square, those of regions with an odd number of
-// empties first (the side that moves last in a region tends to win it).
+// A principal-variation alpha-beta search on the board `B` (wordboard.h).
+// Far from the end it keeps what it learns in the transposition table and
+// tries first the moves that leave the opponent fewest replies
+// (ordering.h); in the last few empties it stops generating moves and
+// tries each empty square, those of regions with an odd number of empties
+// first (the side that moves last in a region tends to win it).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
-#include "limit.h"
-#include "moves.h"
-#include "stability.h"
-#include "symmetry.h"
+#include "clock.h"
+#include "node.h"
+#include "ordering.h"
+#include "score.h"
 #include "table.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-// Scores are disc differences; no position scores beyond these.
-inline constexpr int Infinity = 1000;
-
-// Every search's hash of a position is salted by what it searched for, so
-// that an exact solve never takes an estimate for a score.
-inline constexpr Word ExactSalt = 0x5A17ull << 48;
-inline constexpr Word EstimateSalt = 0x3E57ull << 48;
-
-template <int N>
+template <class B>
 class Endgame {
 public:
-    using G = Geometry<N>;
-    using Set = typename G::Set;
+    using Position = typename B::Position;
+    using Set = typename B::Set;
 
     // A square's number, in as few bytes as the board allows.
-    using SquareIndex = std::conditional_t<(G::Cells <= 256), std::uint8_t, std::uint16_t>;
+    using SquareIndex = std::conditional_t<(B::Cells <= 256), std::uint8_t, std::uint16_t>;
 
     // From how many empties on each technique pays for what it costs, as
     // measured on the published positions: with at most ShallowEmpties the
@@ -52,12 +46,6 @@ public:
     // Positions this close to a full start (at most this many stones on
     // the board) are checked for symmetry; later ones seldom are symmetric.
     static constexpr int SymmetryStones = 12;
-    // The weights of a move's order: per reply left to the opponent (a
-    // corner counting twice), per empty square next to our stones (where the
-    // opponent may move later), and for a corner taken.
-    static constexpr int ReplyWeight = 64;
-    static constexpr int OpeningWeight = 8;
-    static constexpr int CornerWeight = 64;
 
     Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
 
@@ -67,56 +55,19 @@ public:
 
     // The exact score when it lies strictly inside (alpha, beta); otherwise
     // a bound on the same side of the window (fail-soft).
-    int Solve(const Set& mine, const Set& theirs, int alpha, int beta) {
-        return Deep(mine, theirs, LegalMoves<N>(mine, theirs), alpha, beta, Empties(mine, theirs), false);
+    int Solve(const Position& p, int alpha, int beta) {
+        return Deep(p, B::Moves(p), alpha, beta, B::Empties(p), false);
     }
-
-    static int Empties(const Set& mine, const Set& theirs) { return G::Cells - Count(mine | theirs); }
 
     // The final score when neither side can move.
-    static int Final(const Set& mine, const Set& theirs, int empties) {
-        const int d = Count(mine) - Count(theirs);
-        return d > 0 ? d + empties : d < 0 ? d - empties : 0;
-    }
-
-    // The child positions of a node, best guess first.
-    struct Child {
-        int square;
-        Set mine;  // of the side to move there: the opponent's
-        Set theirs;
-        int order;
-        Set replies;  // the legal moves there
-    };
-
-    // The moves of the side to move, in the order the solver tries them:
-    // the table's move, then those that leave the opponent fewest replies
-    // (corners counting double, as they are hard to take away) and fewest
-    // empty squares beside our stones, corners first among equals.
-    int OrderedChildren(const Set& mine, const Set& theirs, Set moves, int first, Child* out) const {
-        int n = 0;
-        ForEach(moves, [&](int square) {
-            const Set flips = Flips<N>(mine, theirs, square);
-            Child c{square, theirs ^ flips, mine | flips | G::One(square), 0, {}};
-            c.replies = LegalMoves<N>(c.mine, c.theirs);
-            const Set& replies = c.replies;
-            const Set empty = G::Full & ~(c.mine | c.theirs);
-            c.order = square == first ? -(1 << 20)
-                                      : (Count(replies) + Count(replies & G::Corners)) * ReplyWeight +
-                                            Count(Around<N>(c.theirs) & empty) * OpeningWeight -
-                                            (Any(G::One(square) & G::Corners) ? CornerWeight : 0);
-            out[n++] = c;
-        });
-        std::sort(out, out + n, [](const Child& a, const Child& b) { return a.order < b.order; });
-        return n;
-    }
+    static int FinalScore(const Position& p, int empties) { return Final(B::Mine(p), B::Theirs(p), empties); }
 
 private:
     // Positions with more empties than ShallowEmpties: the table, ordered
-    // moves, a null window for all but the first.
-    // `moves` are the legal moves of the side to move, which the caller has
-    // found already.
-    int Deep(const Set& mine, const Set& theirs, Set moves, int alpha, int beta, int empties, bool passed) {
-        if (empties <= ShallowEmpties) return ShallowRoot(mine, theirs, alpha, beta, empties);
+    // moves, a null window for all but the first.  `moves` are the legal
+    // moves of the side to move, which the caller has found already.
+    int Deep(const Position& p, Set moves, int alpha, int beta, int empties, bool passed) {
+        if (empties <= ShallowEmpties) return ShallowRoot(p, alpha, beta);
         ++nodes_;
         // The shallow search counts its nodes too, so the count jumps.
         if (nodes_ >= nextLook_) {
@@ -125,100 +76,72 @@ private:
         }
         if (aborted_) return 0;
 
-        if (!Any(moves)) {
-            if (passed) return Final(mine, theirs, empties);
-            return -Deep(theirs, mine, LegalMoves<N>(theirs, mine), -beta, -alpha, empties, true);
+        if (!B::AnyOf(moves)) {
+            if (passed) return FinalScore(p, empties);
+            const Position other = B::Pass(p);
+            return -Deep(other, B::Moves(other), -beta, -alpha, empties, true);
         }
 
         // The opponent's stable stones bound what we can reach.
-        if (empties >= StabilityEmpties && alpha >= G::Cells - 2 * Count(theirs)) {
-            const int most = G::Cells - 2 * Count(StableStones<N>(theirs, mine));
+        if (empties >= StabilityEmpties && alpha >= B::Cells - 2 * B::Theirs(p)) {
+            const int most = B::Cells - 2 * B::Stable(B::Pass(p));
             if (most <= alpha) return most;
             beta = std::min(beta, most);
         }
 
-        if (G::Cells - empties <= SymmetryStones) moves = Symmetry<N>::Distinct(mine, theirs, moves);
+        if (B::Cells - empties <= SymmetryStones) moves = B::Distinct(p, moves);
 
-        const Word key = Hash(mine, theirs) ^ ExactSalt;
-        int first = -1;
-        if (const auto known = table_.Probe(key)) {
-            if (known->depth == empties) {
-                if (known->lower >= beta) return known->lower;
-                if (known->upper <= alpha) return known->upper;
-                if (known->lower == known->upper) return known->lower;
-                alpha = std::max<int>(alpha, known->lower);
-                beta = std::min<int>(beta, known->upper);
-            }
-            first = known->move;
-        }
-
-        std::array<Child, G::Cells> children;
-        const int count = OrderedChildren(mine, theirs, moves, first, children.data());
+        NodeSearch node(table_, B::Hash(p) ^ ExactSalt, alpha, beta);
+        if (node.Known(empties, NodeSearch::Depth::Exact)) return node.Answer();
+        Children<B> children;
+        OrderedChildren<B>(p, moves, node.First(), children);
+        const int count = children.Count();
         // A child the table already proves good enough cuts at once.
         if (empties >= EtcEmpties)
             for (int i = 0; i < count; ++i)
-                if (const auto known = table_.Probe(Hash(children[i].mine, children[i].theirs) ^ ExactSalt))
-                    if (known->depth == empties - 1 && -known->upper >= beta) return -known->upper;
-        const int alpha0 = alpha;
-        int best = -Infinity;
-        int bestSquare = -1;
+                if (const auto known = table_.Probe(B::Hash(children[i].position) ^ ExactSalt))
+                    if (known->depth == empties - 1 && -known->upper >= node.Beta()) return -known->upper;
         // With several threads, a move another thread is searching waits
         // until the others are done.
         const bool share = table_.Threads() > 1 && empties >= ShareEmpties;
-        std::array<std::uint16_t, G::Cells> deferred;
+        std::array<std::uint16_t, B::Cells> deferred;
         int deferredCount = 0;
         for (int k = 0; k < count + deferredCount; ++k) {
             const bool later = k >= count;
-            const Child& c = children[later ? deferred[k - count] : k];
+            Child<B>& c = children[later ? deferred[k - count] : k];
             Word childKey = 0;
             if (share && k > 0 && !later) {
-                childKey = Hash(c.mine, c.theirs) ^ ExactSalt;
+                childKey = B::Hash(c.position) ^ ExactSalt;
                 if (table_.InProgress().Has(childKey)) {
                     deferred[deferredCount++] = static_cast<std::uint16_t>(k);
                     continue;
                 }
                 table_.InProgress().Enter(childKey);
             }
-            int score;
-            if (k == 0) {
-                score = -Deep(c.mine, c.theirs, c.replies, -beta, -alpha, empties - 1, false);
-            } else {
-                score = -Deep(c.mine, c.theirs, c.replies, -alpha - 1, -alpha, empties - 1, false);
-                if (score > alpha && score < beta)
-                    score = -Deep(c.mine, c.theirs, c.replies, -beta, -score, empties - 1, false);
-            }
+            const int score = node.Search(
+                k == 0, [&](int a, int b) { return -Deep(c.position, c.replies, -b, -a, empties - 1, false); });
             if (childKey != 0) table_.InProgress().Leave(childKey);
             if (aborted_) return 0;
-            if (score > best) {
-                best = score;
-                bestSquare = c.square;
-                if (score > alpha) {
-                    alpha = score;
-                    if (score >= beta) break;
-                }
-            }
+            if (node.Learn(score, c.square)) break;
         }
-        table_.Store(key, Learned(best, alpha0, beta, Infinity, bestSquare, empties));
-        return best;
+        return node.Finish(empties);
     }
 
     // The last empties, listed once and handed down.
-    int ShallowRoot(const Set& mine, const Set& theirs, int alpha, int beta, int empties) {
+    int ShallowRoot(const Position& p, int alpha, int beta) {
         std::array<SquareIndex, ShallowEmpties> squares;
         int n = 0;
         unsigned odd = 0;
-        ForEach(G::Full & ~(mine | theirs), [&](int s) {
+        B::ForEach(B::EmptySquares(p), [&](int s) {
             squares[n++] = static_cast<SquareIndex>(s);
             odd ^= 1u << Region[s];
         });
-        (void)empties;
-        return Shallow(mine, theirs, alpha, beta, squares.data(), n, odd, false);
+        return Shallow(p, alpha, beta, squares.data(), n, odd, false);
     }
 
     // `odd` has bit r set when region r holds an odd number of the squares.
-    int Shallow(const Set& mine, const Set& theirs, int alpha, int beta, const SquareIndex* squares, int n,
-                unsigned odd, bool passed) {
-        if (n == 2) return Two(mine, theirs, alpha, beta, squares[0], squares[1], passed);
+    int Shallow(const Position& p, int alpha, int beta, const SquareIndex* squares, int n, unsigned odd, bool passed) {
+        if (n == 2) return Two(p, alpha, beta, squares[0], squares[1], passed);
         ++nodes_;
         // Regions with an odd number of empties first.
         std::array<SquareIndex, ShallowEmpties> ordered;
@@ -228,13 +151,13 @@ private:
         int best = -Infinity;
         for (int i = 0; i < n; ++i) {
             const int s = ordered[i];
-            if (!Any(Neighbours[s] & theirs)) continue;
-            const Set flips = Flips<N>(mine, theirs, s);
-            if (!Any(flips)) continue;
+            if (!B::MayCapture(p, s)) continue;
+            const auto flips = B::Flips(p, s);
+            if (!B::Any(flips)) continue;
             // The child gets the other squares: this one swapped to the end.
             std::swap(ordered[i], ordered[n - 1]);
-            const int score = -Shallow(theirs ^ flips, mine | flips | G::One(s), -beta, -alpha, ordered.data(), n - 1,
-                                       odd ^ (1u << Region[s]), false);
+            const int score =
+                -Shallow(B::Play(p, s, flips), -beta, -alpha, ordered.data(), n - 1, odd ^ (1u << Region[s]), false);
             std::swap(ordered[i], ordered[n - 1]);
             if (score > best) {
                 best = score;
@@ -245,56 +168,42 @@ private:
             }
         }
         if (best > -Infinity) return best;
-        if (passed) return Final(mine, theirs, n);
-        return -Shallow(theirs, mine, -beta, -alpha, squares, n, odd, true);
+        if (passed) return FinalScore(p, n);
+        return -Shallow(B::Pass(p), -beta, -alpha, squares, n, odd, true);
     }
 
     // Two empty squares left.
-    int Two(const Set& mine, const Set& theirs, int alpha, int beta, int a, int b, bool passed) {
+    int Two(const Position& p, int alpha, int beta, int a, int b, bool passed) {
         ++nodes_;
         int best = -Infinity;
-        if (Any(Neighbours[a] & theirs))
-            if (const Set flips = Flips<N>(mine, theirs, a); Any(flips)) {
-                best = -LastSquare(theirs ^ flips, mine | flips | G::One(a), b);
+        if (B::MayCapture(p, a))
+            if (const auto flips = B::Flips(p, a); B::Any(flips)) {
+                best = -LastSquare(B::Play(p, a, flips), b);
                 if (best >= beta) return best;
             }
-        if (Any(Neighbours[b] & theirs))
-            if (const Set flips = Flips<N>(mine, theirs, b); Any(flips))
-                best = std::max(best, -LastSquare(theirs ^ flips, mine | flips | G::One(b), a));
+        if (B::MayCapture(p, b))
+            if (const auto flips = B::Flips(p, b); B::Any(flips))
+                best = std::max(best, -LastSquare(B::Play(p, b, flips), a));
         if (best > -Infinity) return best;
-        if (passed) return Final(mine, theirs, 2);
-        return -Two(theirs, mine, -beta, -alpha, a, b, true);
+        if (passed) return FinalScore(p, 2);
+        return -Two(B::Pass(p), -beta, -alpha, a, b, true);
     }
 
     // One empty square left: whoever can, plays it.
-    int LastSquare(const Set& mine, const Set& theirs, int square) {
+    int LastSquare(const Position& p, int square) {
         ++nodes_;
-        const int own = Count(mine);
-        if (const int n = Count(Flips<N>(mine, theirs, square)); n > 0) return 2 * (own + n + 1) - G::Cells;
-        if (const int n = Count(Flips<N>(theirs, mine, square)); n > 0) return 2 * (own - n) - G::Cells;
-        const int d = 2 * own + 1 - G::Cells;
+        const int own = B::Mine(p);
+        if (const int n = B::Count(B::Flips(p, square)); n > 0) return 2 * (own + n + 1) - B::Cells;
+        if (const int n = B::Count(B::Flips(B::Pass(p), square)); n > 0) return 2 * (own - n) - B::Cells;
+        const int d = 2 * own + 1 - B::Cells;
         return d > 0 ? d + 1 : d < 0 ? d - 1 : 0;
     }
 
-    static constexpr std::array<std::uint8_t, G::Cells> Region = [] {
-        std::array<std::uint8_t, G::Cells> r{};
-        for (int s = 0; s < G::Cells; ++s)
-            r[s] = static_cast<std::uint8_t>((G::X(s) >= N / 2) + 2 * (G::Y(s) >= N / 2));
+    static constexpr std::array<std::uint8_t, B::Cells> Region = [] {
+        std::array<std::uint8_t, B::Cells> r{};
+        for (int s = 0; s < B::Cells; ++s)
+            r[s] = static_cast<std::uint8_t>((B::X(s) >= B::Size / 2) + 2 * (B::Y(s) >= B::Size / 2));
         return r;
-    }();
-    static constexpr std::array<Set, G::Cells> Neighbours = [] {
-        // Square by square rather than by a test of every square, which on
-        // the large boards would exceed what compilers evaluate at compile
-        // time.
-        std::array<Set, G::Cells> around{};
-        for (int s = 0; s < G::Cells; ++s)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int x = G::X(s) + dx, y = G::Y(s) + dy;
-                    if ((dx != 0 || dy != 0) && x >= 0 && x < N && y >= 0 && y < N)
-                        around[s] |= G::One(G::Square(x, y));
-                }
-        return around;
     }();
 
     Table& table_;

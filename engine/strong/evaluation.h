@@ -10,19 +10,17 @@
 // every weight is a pair (at the opening, at the end) and the term takes the
 // mix that fits how full the board is.
 //
-// The unit is an eighth of a stone: ScorePerDisc points make one stone of
-// final difference, so that a searched game end and an estimate compare.
+// The unit is a point, an eighth of a stone (score.h), so that a searched
+// game end and an estimate compare.  The board `B` (wordboard.h) gives the
+// counts and features.
 #pragma once
 
 #include <array>
 
-#include "moves.h"
-#include "stability.h"
+#include "score.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
-
-inline constexpr int ScorePerDisc = 8;
 
 // An opening and an end weight, in points per unit of the term.
 struct Weight {
@@ -46,59 +44,57 @@ inline EvalWeights& Weights() {
     return w;
 }
 
-template <int N>
-struct CornerMasks {
-    using G = Geometry<N>;
-    using Set = typename G::Set;
-    // Per corner: the corner, its diagonal neighbour and its two edge neighbours.
+// Each corner with the square diagonally beside it and the two beside it
+// on the edges, as the board `B` numbers them.
+template <class B>
+struct CornerSquares {
     struct Corner {
-        Set corner, x, c;
+        int corner, x, c1, c2;
     };
     static constexpr std::array<Corner, 4> All = [] {
+        constexpr int N = B::Size;
         std::array<Corner, 4> all{};
         int k = 0;
         for (const int cy : {0, N - 1})
             for (const int cx : {0, N - 1}) {
                 const int sx = cx == 0 ? 1 : -1, sy = cy == 0 ? 1 : -1;
-                all[k++] = {G::One(G::Square(cx, cy)), G::One(G::Square(cx + sx, cy + sy)),
-                            G::One(G::Square(cx + sx, cy)) | G::One(G::Square(cx, cy + sy))};
+                all[k++] = {B::Square(cx, cy), B::Square(cx + sx, cy + sy), B::Square(cx + sx, cy),
+                            B::Square(cx, cy + sy)};
             }
         return all;
     }();
 };
 
-// The estimate, in points, from the side with `mine`'s view, whose legal
+// The estimate, in points, from the view of the side to move, whose legal
 // moves are `moves`.
-template <int N, class Set>
-[[gnu::noinline]] int Evaluate(const Set& mine, const Set& theirs, const Set& moves) {
-    using G = Geometry<N>;
+template <class B>
+[[gnu::noinline]] int Evaluate(const typename B::Position& p, const typename B::Set& moves) {
     const EvalWeights& w = Weights();
-    const Set empty = G::Full & ~(mine | theirs);
-    const int empties = Count(empty);
+    const auto other = B::Pass(p);
+    const int empties = B::Empties(p);
     // How far the game has gone, 0 at the opening to Scale at the end.
     constexpr int Scale = 64;
-    const int filled = (G::Cells - empties) * Scale / G::Cells;
+    const int filled = (B::Cells - empties) * Scale / B::Cells;
     const auto mix = [&](Weight weight, int amount) {
         return (weight.opening * (Scale - filled) + weight.end * filled) * amount / Scale;
     };
 
-    int score = mix(w.mobility, Count(moves) - Count(LegalMoves<N>(theirs, mine)));
-    score += mix(w.potential, Count(Around<N>(theirs) & empty) - Count(Around<N>(mine) & empty));
+    int score = mix(w.mobility, B::CountOf(moves) - B::CountOf(B::Moves(other)));
+    score += mix(w.potential, B::Frontier(p) - B::Frontier(other));
     int corners = 0, xs = 0, cs = 0;
-    for (const auto& c : CornerMasks<N>::All) {
-        if (Any(c.corner & mine)) ++corners;
-        if (Any(c.corner & theirs)) --corners;
-        if (Any(c.corner & empty)) {
-            xs += Count(c.x & mine) - Count(c.x & theirs);
-            cs += Count(c.c & mine) - Count(c.c & theirs);
+    for (const auto& c : CornerSquares<B>::All) {
+        const int owner = B::Owner(p, c.corner);
+        corners += owner;
+        if (owner == 0) {
+            xs += B::Owner(p, c.x);
+            cs += B::Owner(p, c.c1) + B::Owner(p, c.c2);
         }
     }
     score += mix(w.corner, corners) + mix(w.xSquare, xs) + mix(w.cSquare, cs);
     // Before any corner is taken hardly a stone is stable, and on a large
     // board finding out costs as much as the rest of the evaluation.
-    if (Any((mine | theirs) & G::Corners))
-        score += mix(w.stable, Count(StableStones<N>(mine, theirs)) - Count(StableStones<N>(theirs, mine)));
-    score += mix(w.discs, Count(mine) - Count(theirs));
+    if (B::AnyCornerTaken(p)) score += mix(w.stable, B::Stable(p) - B::Stable(other));
+    score += mix(w.discs, B::Mine(p) - B::Theirs(p));
     score += mix(w.parity, (empties & 1) != 0 ? 1 : -1);
     return score;
 }

@@ -2,7 +2,7 @@
 // size, and once for x86-64 processors with the bit instructions of the last
 // decade (popcnt, lzcnt, BMI and AVX2), which make its search half as fast again,
 // for the boards up to 8 by 8 where exact solving goes deep.  The player
-// picks the build the processor can run (strong.cpp).  Each build keeps its
+// picks the build the processor can run (strong_player.cpp).  Each build keeps its
 // code in a namespace of its own, so that no function of one build can
 // stand in for the same function of the other at link time.
 //

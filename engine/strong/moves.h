@@ -87,7 +87,8 @@ struct Rays {
     static_assert(N * N <= 64);
     alignas(32) static constexpr std::array<std::array<Word, 8>, N* N> Of = [] {
         std::array<std::array<Word, 8>, N * N> rays{};
-        // East, south, south-east, south-west; west, north, north-west, north-east.
+        // In the words' own coordinates (bitboard.h), x along and y across:
+        // the four steps to higher squares, then the four to lower ones.
         constexpr int dx[8] = {1, 0, 1, -1, -1, 0, -1, 1};
         constexpr int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
         for (int s = 0; s < N * N; ++s)

@@ -1,7 +1,9 @@
-// Perft on the strong player's bitboards: the number of move sequences of
-// a given length, a pass counting as a move and a finished game as one.
-// The same count as the engine's own perft (engine/perft.h), which proves
-// the two move generators agree; the benchmark times the two.
+// Perft on the strong player's boards: the number of move sequences of a
+// given length, a pass counting as a move and a finished game as one.  The
+// same count as the engine's own perft (engine/rules/perft.h), which proves
+// the move generators agree; the benchmark times them.  BitboardPerft counts
+// on the words of bits, BoardPerft on any board of the search's interface
+// (wordboard.h), through its moves and its play.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,21 @@ std::uint64_t BitboardPerft(const typename Geometry<N>::Set& mine, const typenam
         const auto flips = Flips<N>(mine, theirs, s);
         leaves += BitboardPerft<N>(theirs ^ flips, mine | flips | Geometry<N>::One(s), depth - 1);
     });
+    return leaves;
+}
+
+template <class B>
+std::uint64_t BoardPerft(const typename B::Position& p, int depth) {
+    if (depth == 0) return 1;
+    const auto moves = B::Moves(p);
+    if (!B::AnyOf(moves)) {
+        const auto other = B::Pass(p);
+        return B::AnyOf(B::Moves(other)) ? BoardPerft<B>(other, depth - 1) : 1;
+    }
+    // One ply from here every move is a leaf.
+    if (depth == 1) return static_cast<std::uint64_t>(B::CountOf(moves));
+    std::uint64_t leaves = 0;
+    B::ForEach(moves, [&](int s) { leaves += BoardPerft<B>(B::Play(p, s, B::Flips(p, s)), depth - 1); });
     return leaves;
 }
 

@@ -1,72 +1,64 @@
-// The strong player's decisions at the root: the exact solve, and the
-// search under a time budget that deepens one ply at a time and hands over
-// to the solver as soon as the end is within reach.
+// The strong player's decisions at the root, on the board `B`
+// (wordboard.h): the exact solve, the search under a time budget that
+// deepens one ply at a time and hands over to the solver as soon as the end
+// is within reach, and a score for every move.
 #pragma once
 
-#include <array>
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
-#include "endgame.h"
-#include "midgame.h"
+#include "choice.h"
+#include "deepen.h"
+#include "evaluation.h"
+#include "solve.h"
+#include "threads.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-// What the player decided for the side to move.
-struct Choice {
-    enum class Kind { Move, Pass, GameOver };
-    Kind kind = Kind::GameOver;
-    int square = -1;  // for a move: y * N + x
-    // Exact: the final disc difference.  Otherwise an estimate in points
-    // (ScorePerDisc to a stone).
-    int score = 0;
-    bool exact = false;
-    int depth = 0;  // plies searched; the empties when exact
-    std::uint64_t nodes = 0;
-    bool complete = true;  // false when the limit came before any answer
-};
-
-template <int N>
+template <class B>
 class Player {
 public:
-    using G = Geometry<N>;
-    using Set = typename G::Set;
-    using Child = typename Endgame<N>::Child;
+    using Position = typename B::Position;
 
     explicit Player(Table& table) : table_(table) {}
 
     // The best move and the exact final difference, however long it takes,
     // unless `limit` stops it first (then `complete` is false).
-    Choice Solve(const Set& mine, const Set& theirs, const Limit& limit) {
+    Choice Solve(const Position& p, const Limit& limit) {
         Choice choice;
-        if (Finished(mine, theirs, choice)) return choice;
-        if (choice.kind == Choice::Kind::Pass) return Passing(Solve(theirs, mine, limit));
-        return SolveOnEveryThread(mine, theirs, limit);
+        if (Finished(p, choice)) return choice;
+        if (choice.kind == Choice::Kind::Pass) return Passing(Solve(B::Pass(p), limit));
+        return RootSolve<B>(table_).Solve(p, limit);
     }
 
     // The move to play within `budget`, or sooner when the position is
     // solved.  `limit` may stop it earlier still; the move is then the best
     // found so far (any legal move if nothing was searched).
-    Choice Think(const Set& mine, const Set& theirs, std::chrono::milliseconds budget, const Limit& limit) {
+    Choice Think(const Position& p, std::chrono::milliseconds budget, const Limit& limit) {
         Choice choice;
-        if (Finished(mine, theirs, choice)) return choice;
-        if (choice.kind == Choice::Kind::Pass) return Passing(Think(theirs, mine, budget, limit));
+        if (Finished(p, choice)) return choice;
+        if (choice.kind == Choice::Kind::Pass) {
+            // The only move there is: thinking cannot change it, and the
+            // answer is wanted at once.  The score is the evaluation's.
+            const Position other = B::Pass(p);
+            choice.score = -Evaluate<B>(other, B::Moves(other));
+            return choice;
+        }
         const auto start = Limit::Clock::now();
-        const int empties = Endgame<N>::Empties(mine, theirs);
-        const bool solvable = empties <= ExactReach(budget);
+        const int empties = B::Empties(p);
+        const bool solvable = empties <= ExactReach(budget, B::Cells <= 64);
         // Before trying to solve, a short search leaves a good move in case
         // the solve does not finish in time.
         const auto searchEnd = solvable ? start + budget / 6 : start + budget;
         const Limit searchLimit(std::min(searchEnd, limit.Deadline()), nullptr);
-        choice =
-            OnEveryThread(searchLimit, [&](const Limit& l) { return Deepen(mine, theirs, empties, start, l, limit); });
+        choice = OnEveryThread(table_.Threads(), searchLimit,
+                               [&](const Limit& l) { return Deepen<B>(table_, p, empties, start, l, limit); });
         if (solvable && !limit.Reached()) {
-            const Choice solved = Solve(mine, theirs, limit);
+            const Choice solved = Solve(p, limit);
             if (solved.complete) {
                 choice.square = solved.square;
                 choice.score = solved.score;
@@ -96,13 +88,13 @@ public:
     // Moves that a symmetry of the position maps onto each other lead to
     // images of one position and have one score: only one of each set is
     // searched, and the others take its score.
-    Ratings RateMoves(const Set& mine, const Set& theirs, std::chrono::milliseconds budget, const Limit& limit) {
-        const Set moves = LegalMoves<N>(mine, theirs);
-        const unsigned symmetries = Symmetry<N>::Of(mine, theirs);
-        Ratings searched = RateEach(mine, theirs, Symmetry<N>::Distinct(mine, theirs, moves), budget, limit);
+    Ratings RateMoves(const Position& p, std::chrono::milliseconds budget, const Limit& limit) {
+        const auto moves = B::Moves(p);
+        const unsigned symmetries = B::Symmetries(p);
+        const Ratings searched = RateEach(p, B::Distinct(p, moves), budget, limit);
         Ratings ratings{{}, searched.nodes};
-        ForEach(moves, [&](int s) {
-            const int representative = Symmetry<N>::Representative(symmetries, s);
+        B::ForEach(moves, [&](int s) {
+            const int representative = B::Representative(symmetries, s);
             for (Rated rated : searched.moves)
                 if (rated.square == representative) {
                     rated.square = s;
@@ -112,51 +104,40 @@ public:
         return ratings;
     }
 
-    // How many empties a solve of `budget` usually finishes: each empty
-    // square makes it about three times longer.
-    static int ExactReach(std::chrono::milliseconds budget) {
-        const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
-        const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
-        return G::Words == 1 ? reach : reach - 4;
-    }
-
 private:
     // Each of `moves` with a score of its own, as RateMoves gives them.
-    Ratings RateEach(const Set& mine, const Set& theirs, const Set& moves, std::chrono::milliseconds budget,
+    Ratings RateEach(const Position& p, const typename B::Set& moves, std::chrono::milliseconds budget,
                      const Limit& limit) {
-        std::vector<Child> children;
-        ForEach(moves, [&](int s) {
-            const Set flips = Flips<N>(mine, theirs, s);
-            children.push_back({s, theirs ^ flips, mine | flips | G::One(s), 0, {}});
-        });
+        std::vector<Position> children;
         Ratings ratings;
+        B::ForEach(moves, [&](int s) {
+            children.push_back(B::Play(p, s, B::Flips(p, s)));
+            ratings.moves.push_back({s, 0, false, 0});
+        });
         if (children.empty()) return ratings;
-        for (const Child& c : children) ratings.moves.push_back({c.square, 0, false, 0});
 
         const auto start = Limit::Clock::now();
-        const int empties = Endgame<N>::Empties(mine, theirs);
+        const int empties = B::Empties(p);
         // Each move is solved on its own, so the reach is a little shorter.
-        const bool solvable = empties <= ExactReach(budget) - 1;
+        const bool solvable = empties <= ExactReach(budget, B::Cells <= 64) - 1;
         const Limit searchLimit(std::min(solvable ? start + budget / 6 : start + budget, limit.Deadline()), nullptr);
-        Ratings estimates = OnEveryThread(searchLimit, [&](const Limit& l) {
+        ratings = OnEveryThread(table_.Threads(), searchLimit, [&](const Limit& l) {
             Ratings found{ratings.moves, 0};
-            Midgame<N> search(table_, l);
+            Midgame<B> search(table_, l);
             for (int depth = 1; depth < empties; ++depth) {
                 std::vector<Rated> ply = found.moves;
                 for (std::size_t i = 0; i < children.size(); ++i) {
-                    ply[i].score = -search.Search(children[i].mine, children[i].theirs, -PointsInfinity, PointsInfinity,
-                                                  depth - 1);
+                    ply[i].score = -search.Search(children[i], -Infinity, Infinity, depth - 1);
                     ply[i].depth = depth;
                     if (search.Aborted() || limit.Reached()) break;
                 }
                 if (search.Aborted() || limit.Reached()) break;
                 found.moves = ply;
-                if (start + (Limit::Clock::now() - start) * 4 > l.Deadline()) break;
+                if (!AnotherPlyFits(start, l.Deadline())) break;
             }
             found.nodes = search.Nodes();
             return found;
         });
-        ratings = estimates;
         if (!solvable) return ratings;
 
         // The most promising first: they are the ones worth knowing.
@@ -170,10 +151,10 @@ private:
             // a solve: a fraction of a search with an open window.
             const Rated& estimate = ratings.moves[i];
             const int guess = estimate.depth > 0 ? -estimate.score / ScorePerDisc : 0;
-            const Choice solved = SolveOnEveryThread(children[i].mine, children[i].theirs, limit, guess, false);
+            const Choice solved = RootSolve<B>(table_).Solve(children[i], limit, guess, false);
             ratings.nodes += solved.nodes;
             if (!solved.complete) break;
-            ratings.moves[i] = {children[i].square, -solved.score, true, empties};
+            ratings.moves[i] = {ratings.moves[i].square, -solved.score, true, empties};
         }
         return ratings;
     }
@@ -187,204 +168,17 @@ private:
         return choice;
     }
 
-    // Runs `work` on every thread of the table at once, sharing what they
-    // learn through it; the calling thread's answer is the one returned, and
-    // the others stop when it has it.
-    template <class Work>
-    auto OnEveryThread(const Limit& limit, Work&& work) {
-        const int helpers = table_.Threads() - 1;
-        if (helpers <= 0) return work(limit);
-        std::atomic<bool> done{false};
-        const Limit helperLimit(limit.Deadline(), &done);
-        std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < helpers; ++t)
-            threads.emplace_back([&, t] { nodes[static_cast<std::size_t>(t)] = work(helperLimit).nodes; });
-        auto result = work(limit);
-        done.store(true, std::memory_order_relaxed);
-        for (auto& thread : threads) thread.join();
-        for (const auto n : nodes) result.nodes += n;
-        return result;
-    }
-
-    // The windows the root of an exact solve asks about, one after the
-    // other, for the helper threads to search beside the calling thread:
-    // searching the same window, they fill the table with what it needs.
-    struct Windows {
-        static constexpr int Most = 64;  // later windows the caller asks alone
-        std::atomic<int> count{0};       // published so far; -1 once solved
-        std::array<int, Most> beta{};
-        std::array<std::atomic<bool>, Most> over{};
-    };
-
-    // The exact solve on every thread of the table.  The calling thread
-    // chooses each window at the root; the helpers search the window it
-    // searches and drop it as soon as it has the answer.  The first window
-    // is around `guess` (NoGuess: a shallow search's); without `findMove`
-    // only the score is wanted, and the position may have no move.
-    static constexpr int NoGuess = Infinity + 1;
-    Choice SolveOnEveryThread(const Set& mine, const Set& theirs, const Limit& limit, int guess = NoGuess,
-                              bool findMove = true) {
-        const int helpers = table_.Threads() - 1;
-        if (helpers <= 0) return SolveMoves(mine, theirs, limit, nullptr, guess, findMove);
-        Windows windows;
-        std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
-        std::vector<std::thread> threads;
-        for (int t = 0; t < helpers; ++t)
-            threads.emplace_back([&, t] {
-                for (int seen = 0;;) {
-                    windows.count.wait(seen, std::memory_order_acquire);
-                    const int published = windows.count.load(std::memory_order_acquire);
-                    if (published < 0) break;
-                    seen = published;
-                    const int window = published - 1;
-                    const Limit l(limit.Deadline(), &windows.over[static_cast<std::size_t>(window)]);
-                    Endgame<N> solver(table_, l);
-                    const int beta = windows.beta[static_cast<std::size_t>(window)];
-                    solver.Solve(mine, theirs, beta - 1, beta);
-                    nodes[static_cast<std::size_t>(t)] += solver.Nodes();
-                }
-            });
-        Choice choice = SolveMoves(mine, theirs, limit, &windows, guess, findMove);
-        windows.count.store(-1, std::memory_order_release);
-        windows.count.notify_all();
-        for (auto& thread : threads) thread.join();
-        for (const auto n : nodes) choice.nodes += n;
-        return choice;
-    }
-
-    // The root of the exact solve; `windows`, if any, learns each window
-    // it searches.
-    Choice SolveMoves(const Set& mine, const Set& theirs, const Limit& limit, Windows* windows, int guess,
-                      bool findMove) {
-        Choice choice;
-        choice.kind = Choice::Kind::Move;
-        choice.depth = Endgame<N>::Empties(mine, theirs);
-        Endgame<N> solver(table_, limit);
-        if (guess == NoGuess) guess = choice.depth >= 14 ? Guess(mine, theirs) : 0;
-        const int score = RootScore(solver, mine, theirs, guess, windows);
-        const Word key = Hash(mine, theirs) ^ ExactSalt;
-        if (findMove) {
-            // The best move: the first child that reaches the score, which
-            // the table now proves quickly.
-            typename Endgame<N>::Child children[G::Cells];
-            const auto known = table_.Probe(key);
-            const int count =
-                solver.OrderedChildren(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, children);
-            choice.square = children[0].square;
-            for (int i = 0; i < count && !solver.Aborted(); ++i)
-                if (-solver.Solve(children[i].mine, children[i].theirs, -score, -score + 1) >= score) {
-                    choice.square = children[i].square;
-                    break;
-                }
-        }
-        choice.complete = !solver.Aborted();
-        choice.exact = choice.complete;
-        choice.score = score;
-        choice.nodes = solver.Nodes();
-        if (findMove && choice.complete)
-            table_.Store(key, {static_cast<std::int16_t>(score), static_cast<std::int16_t>(score),
-                               static_cast<std::int16_t>(choice.square), static_cast<std::uint8_t>(choice.depth), 0});
-        return choice;
-    }
-
-    // The exact score, by windows of width one that close in on it from a
-    // guess: each answers only whether the score reaches a value, which
-    // costs a fraction of a search with an open window.
-    int RootScore(Endgame<N>& solver, const Set& mine, const Set& theirs, int guess, Windows* windows) {
-        int lower = -Infinity, upper = Infinity;
-        for (int asked = 0; lower < upper && !solver.Aborted(); ++asked) {
-            const int beta = guess == lower ? guess + 1 : guess;
-            const bool shared = windows != nullptr && asked < Windows::Most;
-            if (shared) {
-                windows->beta[static_cast<std::size_t>(asked)] = beta;
-                windows->count.store(asked + 1, std::memory_order_release);
-                windows->count.notify_all();
-            }
-            guess = solver.Solve(mine, theirs, beta - 1, beta);
-            if (shared) windows->over[static_cast<std::size_t>(asked)].store(true, std::memory_order_relaxed);
-            (guess >= beta ? lower : upper) = guess;
-        }
-        return lower;
-    }
-
-    // A quick estimate of the final difference, from a shallow search.
-    int Guess(const Set& mine, const Set& theirs) {
-        const Limit forever;
-        Midgame<N> search(table_, forever);
-        const int points = search.Search(mine, theirs, -PointsInfinity, PointsInfinity, 4);
-        return points / ScorePerDisc;
-    }
-
     // No move for the side to move: the game is over, or it must pass.
-    static bool Finished(const Set& mine, const Set& theirs, Choice& choice) {
-        if (Any(LegalMoves<N>(mine, theirs))) return false;
-        if (Any(LegalMoves<N>(theirs, mine))) {
+    static bool Finished(const Position& p, Choice& choice) {
+        if (B::AnyOf(B::Moves(p))) return false;
+        if (B::AnyOf(B::Moves(B::Pass(p)))) {
             choice.kind = Choice::Kind::Pass;
             return false;
         }
         choice.kind = Choice::Kind::GameOver;
         choice.exact = true;
-        choice.score = Endgame<N>::Final(mine, theirs, Endgame<N>::Empties(mine, theirs));
+        choice.score = Final(B::Mine(p), B::Theirs(p), B::Empties(p));
         return true;
-    }
-
-    // Iterative deepening until `limit` or `outer` stops it, or the next
-    // ply would likely not finish before `limit`.
-    Choice Deepen(const Set& mine, const Set& theirs, int empties, Limit::Clock::time_point start, const Limit& limit,
-                  const Limit& outer) {
-        Choice choice;
-        choice.kind = Choice::Kind::Move;
-        Midgame<N> search(table_, limit);
-        typename Midgame<N>::Child children[G::Cells];
-        int guess = 0;
-        for (int depth = 1; depth <= empties; ++depth) {
-            const Word key = Hash(mine, theirs) ^ EstimateSalt;
-            const auto known = table_.Probe(key);
-            const int count =
-                search.Ordered(mine, theirs, LegalMoves<N>(mine, theirs), known ? known->move : -1, depth, children);
-            if (choice.square < 0) choice.square = children[0].square;
-            int alpha = -PointsInfinity, bestSquare = -1;
-            for (int i = 0; i < count; ++i) {
-                const auto& c = children[i];
-                int score;
-                if (i == 0) {
-                    // A window around the last ply's score, widened if it misses.
-                    const int margin = 2 * ScorePerDisc;
-                    score = depth == 1
-                                ? -search.Search(c.mine, c.theirs, -PointsInfinity, PointsInfinity, 0)
-                                : -search.Search(c.mine, c.theirs, -(guess + margin), -(guess - margin), depth - 1);
-                    if (depth > 1 && (score <= guess - margin || score >= guess + margin))
-                        score = -search.Search(c.mine, c.theirs, -PointsInfinity, PointsInfinity, depth - 1);
-                } else {
-                    score = -search.Search(c.mine, c.theirs, -alpha - 1, -alpha, depth - 1);
-                    if (score > alpha) score = -search.Search(c.mine, c.theirs, -PointsInfinity, -score, depth - 1);
-                }
-                if (search.Aborted() || outer.Reached()) break;
-                if (score > alpha) {
-                    alpha = score;
-                    bestSquare = c.square;
-                }
-            }
-            if (bestSquare >= 0) {
-                // A ply cut short still found a better move than the last
-                // ply's, or at least searched that one first.
-                choice.square = bestSquare;
-                if (!search.Aborted() && !outer.Reached()) {
-                    choice.score = alpha;
-                    choice.depth = depth;
-                    guess = alpha;
-                    table_.Store(key, {static_cast<std::int16_t>(alpha), static_cast<std::int16_t>(alpha),
-                                       static_cast<std::int16_t>(bestSquare), static_cast<std::uint8_t>(depth), 0});
-                }
-            }
-            if (search.Aborted() || outer.Reached()) break;
-            // The next ply takes a few times as long as this one.
-            const auto spent = Limit::Clock::now() - start;
-            if (start + spent * 4 > limit.Deadline()) break;
-        }
-        choice.nodes = search.Nodes();
-        return choice;
     }
 
     Table& table_;

@@ -17,9 +17,11 @@ inline namespace REVERSI_STRONG_ISA {
 template <int N, class Set>
 struct LineMasks {
     using G = Geometry<N>;
-    static constexpr Set FirstColumn = G::Where([](int x, int) { return x == 0; });
-    static constexpr Set LastColumn = G::Where([](int x, int) { return x == N - 1; });
-    static constexpr Set TopAndBottom = G::Where([](int, int y) { return y == 0 || y == N - 1; });
+    // As the words have them (bitboard.h): the first and last squares
+    // along a step of one, and those across.
+    static constexpr Set FirstColumn = G::Where([](int along, int) { return along == 0; });
+    static constexpr Set LastColumn = G::Where([](int along, int) { return along == N - 1; });
+    static constexpr Set TopAndBottom = G::Where([](int, int across) { return across == 0 || across == N - 1; });
     static constexpr Set Rim = G::Edges;
     // Where a step lands without wrapping from one edge column to the other.
     template <int D>

@@ -7,6 +7,7 @@
 // writers no longer matches its key and is taken for a miss.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <sys/mman.h>
 #endif
 #include <optional>
+#include <utility>
 
 #include "bitboard.h"
 
@@ -35,13 +37,24 @@ struct Knowledge {
 };
 static_assert(sizeof(Knowledge) == 8);
 
+// The deepest search an entry tells apart.  A deeper one (the deepening
+// can pass it on the largest boards) is kept as this deep: an entry then
+// looks shallower than it is, which costs a search again but never trusts
+// a shallow result too far.
+inline constexpr int DeepestKept = 255;
+
 // What a fail-soft search of a node with the window (alpha, beta) learned
 // from its best score: the score itself when inside the window, else a
 // bound on the side it fell (`infinity` standing for no bound).
 constexpr Knowledge Learned(int best, int alpha, int beta, int infinity, int move, int depth) {
     return {static_cast<std::int16_t>(best > alpha ? best : -infinity),
             static_cast<std::int16_t>(best < beta ? best : infinity), static_cast<std::int16_t>(move),
-            static_cast<std::uint8_t>(depth), 0};
+            static_cast<std::uint8_t>(std::clamp(depth, 0, DeepestKept)), 0};
+}
+
+// What a search proved a position's score to be.
+constexpr Knowledge Proven(int score, int move, int depth) {
+    return Learned(score, score - 1, score + 1, 0, move, depth);
 }
 
 constexpr Word Mix(Word h) {
@@ -60,6 +73,11 @@ constexpr Word Hash(const Wide<W>& mine, const Wide<W>& theirs) {
     for (int i = 0; i < W; ++i) h = Mix(h ^ Hash(mine.w[i], theirs.w[i]) ^ static_cast<Word>(i));
     return h;
 }
+
+// Every search's hash of a position is salted by what it searched for, so
+// that an exact solve never takes an estimate for a score.
+inline constexpr Word ExactSalt = 0x5A17ull << 48;
+inline constexpr Word EstimateSalt = 0x3E57ull << 48;
 
 // Which positions some thread is searching at this moment, so that another
 // thread looks at the other moves first and comes back to these later,
@@ -121,6 +139,31 @@ private:
     void* data_;
 };
 
+// One entry of the table: two plain words in zeroed memory, read and
+// written whole by any thread without a lock.  The key is kept xor the
+// data, so that a slot whose two words come from two different writes no
+// longer matches either key and reads as a miss.
+struct Slot {
+    Word key;
+    Word data;
+
+    // The key the slot holds, and what it holds for it.
+    std::pair<Word, Knowledge> Load() {
+        const Word d = std::atomic_ref<Word>(data).load(std::memory_order_relaxed);
+        return {std::atomic_ref<Word>(key).load(std::memory_order_relaxed) ^ d, std::bit_cast<Knowledge>(d)};
+    }
+    std::optional<Knowledge> Read(Word wanted) {
+        const auto [held, known] = Load();
+        if (held != wanted) return std::nullopt;
+        return known;
+    }
+    void Write(Word k, Knowledge known) {
+        const Word d = std::bit_cast<Word>(known);
+        std::atomic_ref<Word>(key).store(k ^ d, std::memory_order_relaxed);
+        std::atomic_ref<Word>(data).store(d, std::memory_order_relaxed);
+    }
+};
+
 class Table {
 public:
     // About `megabytes` of memory, rounded down to a power of two of buckets.
@@ -130,7 +173,10 @@ public:
           mask_(Buckets(megabytes) - 1) {}
 
     // A new search: its entries are preferred to those of earlier ones.
-    void NextAge() { age_ = static_cast<std::uint8_t>(age_ + 1); }
+    // Age 0 is that of the slots nobody wrote, so the count skips it:
+    // otherwise, once in 255 searches, every empty slot would look current
+    // and be kept in preference to real entries of the last search.
+    void NextAge() { age_ = static_cast<std::uint8_t>(age_ == 255 ? 1 : age_ + 1); }
 
     // How many threads search with this table at once.
     int Threads() const { return threads_; }
@@ -138,11 +184,8 @@ public:
     Busy& InProgress() { return busy_; }
 
     std::optional<Knowledge> Probe(Word key) const {
-        Bucket& b = buckets_[key & mask_];
-        for (Entry& e : b.entries) {
-            const Word data = Load(e.data);
-            if ((Load(e.key) ^ data) == key) return std::bit_cast<Knowledge>(data);
-        }
+        for (Slot& slot : buckets_[key & mask_].slots)
+            if (const auto known = slot.Read(key)) return known;
         return std::nullopt;
     }
 
@@ -152,39 +195,30 @@ public:
     void Store(Word key, Knowledge k) {
         k.age = age_;
         Bucket& b = buckets_[key & mask_];
-        Entry* victim = &b.entries[0];
+        Slot* victim = &b.slots[0];
         int worst = 1 << 30;
-        for (Entry& e : b.entries) {
-            const Word data = Load(e.data);
-            if ((Load(e.key) ^ data) == key) {
-                victim = &e;
+        for (Slot& slot : b.slots) {
+            const auto [slotKey, old] = slot.Load();
+            if (slotKey == key) {
+                victim = &slot;
                 break;
             }
-            const Knowledge old = std::bit_cast<Knowledge>(data);
             const int worth = (old.age == age_ ? 256 : 0) + old.depth;
             if (worth < worst) {
                 worst = worth;
-                victim = &e;
+                victim = &slot;
             }
         }
-        const Word data = std::bit_cast<Word>(k);
-        std::atomic_ref<Word>(victim->key).store(key ^ data, std::memory_order_relaxed);
-        std::atomic_ref<Word>(victim->data).store(data, std::memory_order_relaxed);
+        victim->Write(key, k);
     }
 
 private:
-    // Plain words in zeroed memory, read and written whole by every thread.
-    struct Entry {
-        Word key;
-        Word data;
-    };
     struct alignas(64) Bucket {
-        Entry entries[4];
+        Slot slots[4];
     };
     static std::size_t Buckets(std::size_t megabytes) {
         return PowerOfTwoAtMost(std::max<std::size_t>(megabytes << 20, sizeof(Bucket)) / sizeof(Bucket));
     }
-    static Word Load(Word& word) { return std::atomic_ref<Word>(word).load(std::memory_order_relaxed); }
 
     ZeroedMemory memory_;
     Bucket* buckets_;

@@ -83,7 +83,7 @@ public:
     std::optional<reversi::Square> ComputerMove(char side, int depth) { return e_.ComputerMove(S(side), depth); }
 
 private:
-    reversi::Engine e_;
+    reversi::Position e_;
     int black_ = 0;
     int white_ = 0;
 };

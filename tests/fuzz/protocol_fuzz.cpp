@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace reversi;
     using namespace reversi::net;
     const bool server = data[0] & 1;
-    Engine engine;
+    Position engine;
     engine.NewGame(4 + data[1] % 7);
     // Who plays our side and the version a client greets in come from the
     // first byte too.

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "movegen.h"
+#include "../rules/movegen.h"
 #include "weights.h"
 
 namespace reversi::detail {

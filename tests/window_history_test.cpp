@@ -62,7 +62,7 @@ protected:
         std::string trace;
         for (const auto& r : form->Trace->Ratings()) trace += Text(r.square) + "=" + std::to_string(r.rating) + " ";
         trace += "best " + Text(form->Trace->Best()) + " mark " + Text(form->Trace->LastPlayed());
-        return {Cells(form->Engine()),
+        return {Cells(form->Position()),
                 form->Image1->Image(),
                 form->ComboBox1->currentText().toStdString(),
                 Text(form->Game().LastPlayed()),
@@ -89,7 +89,7 @@ protected:
     // fresh 30 seconds.
     std::string CaptionOnReturn(const Seen& seen) {
         if (seen.moves == 0) return "黑白棋";
-        const reversi::Score score = form->Engine().GameResult();
+        const reversi::Score score = form->Position().GameResult();
         if (score.verdict != reversi::Verdict::GoesOn)
             return captions::Result(score.verdict, score.black, score.white).toStdString();
         const reversi::Side turn = seen.side == "白" ? reversi::Side::White : reversi::Side::Black;
@@ -114,9 +114,9 @@ struct ActionCase {
     std::function<void()> act;
 };
 
-using TakeBack = History;
+using WindowTakeBack = History;
 
-TEST_F(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
+TEST_F(WindowTakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
     const auto nothing = [] {};
     // Black's click on (0, 0) turns every white stone: the game is over.
     const auto lastMove = [this] { SetUpFour({".WBB", "BBBB", "BBBB", "BBBB"}); };
@@ -168,9 +168,9 @@ TEST_F(TakeBack, RestoresWhatEachKindOfActionChangedAndRedoPutsItBack) {
     }
 }
 
-TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
+TEST_F(WindowTakeBack, APastedRecordComesBackOneMoveAtATime) {
     // Two moves, then a third: black's first legal square after them.
-    reversi::Engine e;
+    reversi::Position e;
     e.NewGame(6);
     e.PlaceStone(reversi::Side::Black, 1, 3);
     e.PlaceStone(reversi::Side::White, 1, 2);
@@ -195,7 +195,7 @@ TEST_F(TakeBack, APastedRecordComesBackOneMoveAtATime) {
     EXPECT_FALSE(form->Button7->isEnabled());
 }
 
-TEST_F(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {
+TEST_F(WindowTakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheComputer) {
     NewBoard(8);
     const Seen opening = Look();
     int actions = 0;
@@ -224,7 +224,7 @@ TEST_F(TakeBack, AWholeGameGoesBackToTheOpeningAndForwardWithoutAskingTheCompute
     EXPECT_FALSE(form->Button7->isEnabled());
 }
 
-TEST_F(TakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
+TEST_F(WindowTakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
     ClickSquare(1, 3);
     Click(form->Button2);
     Click(form->Button6);
@@ -241,7 +241,7 @@ TEST_F(TakeBack, ANewActionDropsWhatCouldBeRedoneAndANewBoardDropsEverything) {
 
 // On boards over 11 squares the record names column l, which must not read
 // as the digit 1: in the record's font the two are drawn differently.
-TEST_F(TakeBack, TheRecordsFontTellsLFromOne) {
+TEST_F(WindowTakeBack, TheRecordsFontTellsLFromOne) {
     const auto drawn = [&](const QString& text) {
         QImage image(40, 40, QImage::Format_Grayscale8);
         image.fill(255);
@@ -258,7 +258,7 @@ TEST_F(TakeBack, TheRecordsFontTellsLFromOne) {
     EXPECT_GE(differing, 8) << "l and 1 differ in " << differing << " pixels";
 }
 
-TEST_F(TakeBack, KeysWorkWhereverTheFocusIs) {
+TEST_F(WindowTakeBack, KeysWorkWhereverTheFocusIs) {
     ClickSquare(1, 3);
     Click(form->Button2);
     Type(form->Edit1, "10.0.0.1");
@@ -305,7 +305,7 @@ TEST_F(History, CopyThenPasteIntoAFreshWindowKeepsEverything) {
                 Click(form->Button2);
             } else {
                 std::vector<Square> legal;
-                const reversi::Engine& e = form->Engine();
+                const reversi::Position& e = form->Position();
                 for (int x = 0; x < size; ++x)
                     for (int y = 0; y < size; ++y)
                         if (e.IsLegalMove(form->SideToMove(), x, y)) legal.push_back({x, y});
@@ -335,9 +335,9 @@ TEST_F(History, CopyThenPasteIntoAFreshWindowKeepsEverything) {
         // The pasted moves come back one by one, to the opening.
         for (int i = 0; i < original.moves; ++i) Click(form->Button6);
         EXPECT_EQ(Look().moves, 0);
-        reversi::Engine opening;
+        reversi::Position opening;
         opening.NewGame(size);
-        EXPECT_EQ(Cells(form->Engine()), Cells(opening));
+        EXPECT_EQ(Cells(form->Position()), Cells(opening));
         EXPECT_EQ(form->windowTitle().toStdString(), "黑白棋");
         EXPECT_FALSE(form->Button6->isEnabled());
     }

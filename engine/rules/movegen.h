@@ -1,4 +1,4 @@
-// Move generation on the line representation of position.h, internal to
+// Move generation on the line representation of lines.h, internal to
 // engine/: every legal square of the side to move at once, with what each
 // captures, without walking from square to square.
 #pragma once
@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "position.h"
+#include "lines.h"
 
 namespace reversi::detail {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi {
 

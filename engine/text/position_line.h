@@ -11,12 +11,12 @@
 #include <string_view>
 #include <variant>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi {
 
 struct PositionLine {
-    Engine position;
+    Position position;
     Side side = Side::Black;
 };
 

@@ -10,53 +10,25 @@
 // time on large boards.  Stale cells of an earlier, larger game are never
 // read, so they cannot show up in a line.
 //
-// Squares are numbered in scan order, x * N + y (x outer, y inner), so that
-// going through a set of squares from the lowest number up visits them in
-// the order in which the rules compare moves.
+// Squares are numbered as geometry.h has it, x * N + y, so that going
+// through a set of squares from the lowest number up visits them in the
+// order in which the rules compare moves.
 //
 // Everything is a template on the board's side, so the tables are constants;
-// WithSize turns a run-time size into that constant.
+// WithSize (geometry.h) turns a run-time size into that constant.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <stdexcept>
-#include <type_traits>
 #include <utility>
 
-#include "board.h"
+#include "../board.h"
+#include "../geometry.h"
 
 namespace reversi::detail {
 
-using Word = std::uint64_t;
-
 constexpr bool IsSide(Side side) { return side == Side::Black || side == Side::White; }
-
-// Calls f with the board side as a compile-time constant.
-template <class F>
-decltype(auto) WithSize(int n, F&& f) {
-    switch (n) {
-        case 4: return f(std::integral_constant<int, 4>{});
-        case 5: return f(std::integral_constant<int, 5>{});
-        case 6: return f(std::integral_constant<int, 6>{});
-        case 7: return f(std::integral_constant<int, 7>{});
-        case 8: return f(std::integral_constant<int, 8>{});
-        case 9: return f(std::integral_constant<int, 9>{});
-        case 10: return f(std::integral_constant<int, 10>{});
-        case 11: return f(std::integral_constant<int, 11>{});
-        case 12: return f(std::integral_constant<int, 12>{});
-        case 13: return f(std::integral_constant<int, 13>{});
-        case 14: return f(std::integral_constant<int, 14>{});
-        case 15: return f(std::integral_constant<int, 15>{});
-        case 16: return f(std::integral_constant<int, 16>{});
-        case 17: return f(std::integral_constant<int, 17>{});
-        case 18: return f(std::integral_constant<int, 18>{});
-        case 19: return f(std::integral_constant<int, 19>{});
-        case 20: return f(std::integral_constant<int, 20>{});
-    }
-    throw std::logic_error("no game has been set up");
-}
 
 // A set of squares, one bit each.
 template <int W>
@@ -84,14 +56,12 @@ struct SquareSet {
 
 // The lines of a board of side N and where every square sits on them.
 template <int N>
-struct Lines {
-    static_assert(N >= MinBoardSize && N <= MaxBoardSize);
-    static constexpr int Cells = N * N;
+struct Lines : SquareNumbers<N> {
+    using SquareNumbers<N>::Cells;
+    using SquareNumbers<N>::Square;
+    using SquareNumbers<N>::X;
+    using SquareNumbers<N>::Y;
     using Set = SquareSet<(Cells + 63) / 64>;
-
-    static constexpr int Square(int x, int y) { return x * N + y; }
-    static constexpr int X(int square) { return square / N; }
-    static constexpr int Y(int square) { return square % N; }
 
     // Columns, rows, diagonals (x - y constant) and anti-diagonals (x + y
     // constant).  Each line takes N + 1 bits of a word, its last bit a guard

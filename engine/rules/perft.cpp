@@ -32,9 +32,9 @@ std::uint64_t Leaves(const detail::Position<N>& position, int depth) {
 
 }  // namespace
 
-std::uint64_t Perft(const Engine& position, Side side, int depth) {
+std::uint64_t Perft(const Position& position, Side side, int depth) {
     if (depth <= 0 || position.BoardSize() == 0) return 1;
-    return detail::WithSize(position.BoardSize(), [&](auto n) -> std::uint64_t {
+    return WithSize(position.BoardSize(), [&](auto n) -> std::uint64_t {
         if (detail::IsSide(side)) return Leaves<Me>(detail::Read<n>(position.Cells(), Stone(side)), depth);
         // A side that is neither colour has no move and passes to white.
         const auto white = detail::Read<n>(position.Cells(), White);

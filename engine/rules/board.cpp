@@ -1,11 +1,11 @@
-#include "board.h"
+#include "../board.h"
 
 #include <bit>
 #include <stdexcept>
 #include <string>
 
 #include "movegen.h"
-#include "position.h"
+#include "lines.h"
 
 namespace reversi {
 
@@ -14,10 +14,8 @@ using detail::Lines;
 using detail::Me;
 using detail::Them;
 using detail::Turned;
-using detail::WithSize;
-using detail::Word;
 
-void Engine::NewGame(int size) {
+void Position::NewGame(int size) {
     if (size < MinBoardSize || size > MaxBoardSize)
         throw std::invalid_argument("board size must be 4 to 20, not " + std::to_string(size));
     totalCells_ = size * size;
@@ -31,23 +29,23 @@ void Engine::NewGame(int size) {
     At(m + 1, m + 1) = Black;
 }
 
-char Engine::Cell(int x, int y) const {
+char Position::Cell(int x, int y) const {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
     return At(x, y);
 }
 
-void Engine::SetCell(int x, int y, char code) {
+void Position::SetCell(int x, int y, char code) {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
     if (code != Black && code != White && code != Empty)
         throw std::invalid_argument("cell code must be 'B', 'W' or ' '");
     At(x, y) = code;
 }
 
-bool Engine::IsLegalMove(Side side, int x, int y) const { return CountFlips(side, x, y) > 0; }
+bool Position::IsLegalMove(Side side, int x, int y) const { return CountFlips(side, x, y) > 0; }
 
 // One look along the square's four lines answers both questions: a square
 // is legal exactly when it is empty and captures something.
-int Engine::CountFlips(Side side, int x, int y) const {
+int Position::CountFlips(Side side, int x, int y) const {
     if (!OnBoard(x, y) || At(x, y) != Empty || !IsSide(side)) return 0;
     return WithSize(boardSize_, [&](auto n) {
         int flips = 0;
@@ -56,7 +54,7 @@ int Engine::CountFlips(Side side, int x, int y) const {
     });
 }
 
-void Engine::PlaceStone(Side side, int x, int y) {
+void Position::PlaceStone(Side side, int x, int y) {
     if (!OnBoard(x, y)) throw std::out_of_range("square off the board");
     if (!IsSide(side)) throw std::invalid_argument("side must be black or white");
     const char stone = Stone(side);
@@ -75,7 +73,7 @@ void Engine::PlaceStone(Side side, int x, int y) {
     At(x, y) = stone;
 }
 
-bool Engine::HasLegalMove(Side side) const {
+bool Position::HasLegalMove(Side side) const {
     if (boardSize_ == 0 || !IsSide(side)) return false;
     return WithSize(boardSize_, [&](auto n) { return detail::HasMove<Me>(detail::Read<n>(board_, Stone(side))); });
 }
@@ -93,7 +91,7 @@ Verdict WipeOut(Verdict verdict, int black, int white) {
 }
 }  // namespace
 
-Score Engine::GameResult() const {
+Score Position::GameResult() const {
     int black = 0, white = 0;
     bool anyMove = false;
     if (boardSize_ > 0) {

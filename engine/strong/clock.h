@@ -1,9 +1,12 @@
-// When a search must stop: at a deadline, or when someone else says so (a
-// player who takes the move back, a window that closes).
+// The strong player's clock: when a search must stop (a deadline, or
+// someone else saying so: a player who takes the move back, a window that
+// closes), and what a budget of time is worth.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include "isa.h"
 
@@ -35,6 +38,21 @@ private:
     const std::atomic<bool>* cancel_ = nullptr;
     mutable std::atomic<bool> stopped_{false};
 };
+
+// How many empties an exact solve of `budget` usually finishes: each empty
+// square makes it about three times longer, and a board of several words
+// searches several times slower than one of one word.
+inline int ExactReach(std::chrono::milliseconds budget, bool oneWord) {
+    const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
+    const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
+    return oneWord ? reach : reach - 4;
+}
+
+// Whether another ply of deepening, begun now, will likely finish before
+// the deadline: each takes a few times as long as all before it.
+inline bool AnotherPlyFits(Limit::Clock::time_point start, Limit::Clock::time_point deadline) {
+    return start + (Limit::Clock::now() - start) * 4 <= deadline;
+}
 
 }  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -227,7 +227,7 @@ RecordReading RefuseMove(RecordFault fault, int number, std::string_view text, S
 
 RecordReading ReadTranscript(std::string_view text) {
     GameRecord record{TranscriptSize, {}};
-    Engine engine;
+    Position engine;
     engine.NewGame(TranscriptSize);
     Side side = Side::Black;
     TranscriptItems items(text);
@@ -279,7 +279,7 @@ RecordReading ReadRecord(std::string_view text) {
         return Refuse(RecordFault::BadSize, 1, *first);
     }
 
-    Engine engine;
+    Position engine;
     engine.NewGame(record.size);
     int number = 1;
     for (std::optional<std::string_view> token = tokens.Next(); token; token = tokens.Next()) {

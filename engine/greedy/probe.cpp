@@ -8,14 +8,13 @@
 namespace reversi::probe {
 
 using detail::Lines;
-using detail::WithSize;
 
 // Wide arithmetic, then the int's wrap-around, so that no v is undefined.
-int PositionValue(const Engine& engine, int v, int x, int y) {
+int PositionValue(const Position& engine, int v, int x, int y) {
     return static_cast<int>(static_cast<long long>(v) + detail::SquareWeight(engine.BoardSize(), x, y));
 }
 
-int LookAhead(const Engine& engine, Side side, int x, int y, int start, int depth) {
+int LookAhead(const Position& engine, Side side, int x, int y, int start, int depth) {
     if (!engine.OnBoard(x, y)) throw std::out_of_range("square off the board");
     if (!detail::IsSide(side)) throw std::invalid_argument("side must be black or white");
     const int size = engine.BoardSize();
@@ -27,7 +26,7 @@ int LookAhead(const Engine& engine, Side side, int x, int y, int start, int dept
     });
 }
 
-std::optional<int> Rating(const Engine& engine, Side side, int x, int y, int depth) {
+std::optional<int> Rating(const Position& engine, Side side, int x, int y, int depth) {
     const int n = engine.CountFlips(side, x, y);
     if (n <= 0) return std::nullopt;
     const int s = PositionValue(engine, n, x, y) + n;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "position.h"
+#include "../rules/lines.h"
 
 namespace reversi::detail {
 

@@ -1,4 +1,4 @@
-#include "board.h"
+#include "greedy.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,6 @@ namespace reversi {
 using detail::IsSide;
 using detail::Lines;
 using detail::Me;
-using detail::WithSize;
 
 namespace {
 
@@ -74,13 +73,16 @@ std::optional<Square> Choose(const std::vector<RatedSquare>& rated) {
 
 }  // namespace
 
-MoveRatings Engine::RateMoves(Side side, int depth) const {
+namespace greedy {
+
+MoveRatings RateMoves(const Position& board, Side side, int depth) {
     if (!IsSide(side)) throw std::invalid_argument("side must be black or white");
     MoveRatings result;
-    if (boardSize_ == 0) return result;
-    WithSize(boardSize_, [&](auto n) {
+    if (board.BoardSize() == 0) return result;
+    const int totalCells = board.BoardSize() * board.BoardSize();
+    WithSize(board.BoardSize(), [&](auto n) {
         using L = Lines<n>;
-        const auto position = detail::Read<n>(board_, Stone(side));
+        const auto position = detail::Read<n>(board.Cells(), Stone(side));
         detail::FlipCounts<n> flips{};
         const auto moves = detail::Moves<Me>(position, &flips);
 
@@ -91,10 +93,10 @@ MoveRatings Engine::RateMoves(Side side, int depth) const {
             result.squares.push_back({{L::X(square), L::Y(square)}, 2 * flips[square] + detail::Weights<n>[square]});
         });
         if (depth > 0) {
-            const long long plies = detail::LookAheadPlies(totalCells_, depth);
-            const int empty = totalCells_ - position.Stones();
+            const long long plies = detail::LookAheadPlies(totalCells, depth);
+            const int empty = totalCells - position.Stones();
             const int count = static_cast<int>(result.squares.size());
-            RunAll(count, WorthThreads(count, plies, empty, totalCells_), [&](int c) {
+            RunAll(count, WorthThreads(count, plies, empty, totalCells), [&](int c) {
                 RatedSquare& candidate = result.squares[c];
                 const int square = L::Square(candidate.square.x, candidate.square.y);
                 candidate.rating =
@@ -106,10 +108,16 @@ MoveRatings Engine::RateMoves(Side side, int depth) const {
     return result;
 }
 
-std::optional<Square> Engine::ComputerMove(Side side, int depth) {
-    const std::optional<Square> choice = RateMoves(side, depth).choice;
-    if (choice) PlaceStone(side, choice->x, choice->y);
+std::optional<Square> ComputerMove(Position& position, Side side, int depth) {
+    const std::optional<Square> choice = RateMoves(position, side, depth).choice;
+    if (choice) position.PlaceStone(side, choice->x, choice->y);
     return choice;
 }
+
+}  // namespace greedy
+
+MoveRatings Position::RateMoves(Side side, int depth) const { return greedy::RateMoves(*this, side, depth); }
+
+std::optional<Square> Position::ComputerMove(Side side, int depth) { return greedy::ComputerMove(*this, side, depth); }
 
 }  // namespace reversi

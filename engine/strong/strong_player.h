@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "board.h"
+#include "../board.h"
 
 namespace reversi {
 
@@ -67,18 +67,18 @@ public:
     // that takes, unless `cancel` is set first.  Throws
     // std::invalid_argument for a side that is neither of the two, and
     // std::logic_error when no game has been set up.
-    StrongAnswer Solve(const Engine& position, Side side, const std::atomic<bool>* cancel = nullptr);
+    StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel = nullptr);
 
     // The move to play within `budget`, sooner when the position is solved
     // or `cancel` is set.
-    StrongAnswer Think(const Engine& position, Side side, std::chrono::milliseconds budget,
+    StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel = nullptr);
 
     // Every legal move of `side` with its score, each searched on its own,
     // in scan order (x outer, y inner): exact where the solver finished
     // within `budget`, else the deepest estimate.  Empty when `side` has no
     // move.  For showing the player what each square is worth.
-    std::vector<StrongRating> RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+    std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel = nullptr);
 
     // The scores of RateMoves as a player watching them wants them: a first
@@ -87,13 +87,13 @@ public:
     // `cancel` is set; `last` marks the final round handed over.
     using RoundSeen = std::function<void(const std::vector<StrongRating>& ratings, bool last)>;
     static constexpr std::chrono::milliseconds FirstRound{200};
-    void RateInRounds(const Engine& position, Side side, std::chrono::milliseconds total, const RoundSeen& seen,
+    void RateInRounds(const Position& position, Side side, std::chrono::milliseconds total, const RoundSeen& seen,
                       const std::atomic<bool>* cancel = nullptr, std::chrono::milliseconds first = FirstRound);
 
 private:
     // The build of the search for this position; throws for a side that is
     // neither of the two.
-    strong::Backend& For(const Engine& position, Side side);
+    strong::Backend& For(const Position& position, Side side);
 
     // The search that plays every size, and the faster one for small boards
     // where the processor runs it.

@@ -1,57 +1,43 @@
-#include "strong.h"
+#include "strong_player.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
 
-#include "strong/backend.h"
+#include "backend.h"
+#include "cpu.h"
 
 namespace reversi {
-
-namespace {
-
-// Whether this processor runs the fast build of the search (isa.h).
-bool FastBuildRuns() {
-#ifdef REVERSI_STRONG_FAST
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-#else
-    return false;
-#endif
-}
-
-}  // namespace
 
 StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
     const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
     threads = threads > 0 ? threads : cores;
     portable_ = strong::portable::MakeBackend(tableMegabytes, threads);
-    if (build == Build::Fastest && FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
+    if (build == Build::Fastest && strong::FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
 }
 
-strong::Backend& StrongPlayer::For(const Engine& position, Side side) {
+strong::Backend& StrongPlayer::For(const Position& position, Side side) {
     if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
     return fast_ && fast_->Plays(position.BoardSize()) ? *fast_ : *portable_;
 }
 
 StrongPlayer::~StrongPlayer() = default;
 
-StrongAnswer StrongPlayer::Solve(const Engine& position, Side side, const std::atomic<bool>* cancel) {
+StrongAnswer StrongPlayer::Solve(const Position& position, Side side, const std::atomic<bool>* cancel) {
     return For(position, side).Solve(position, side, cancel);
 }
 
-StrongAnswer StrongPlayer::Think(const Engine& position, Side side, std::chrono::milliseconds budget,
+StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chrono::milliseconds budget,
                                  const std::atomic<bool>* cancel) {
     return For(position, side).Think(position, side, budget, cancel);
 }
 
-std::vector<StrongRating> StrongPlayer::RateMoves(const Engine& position, Side side, std::chrono::milliseconds budget,
+std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                   const std::atomic<bool>* cancel) {
     return For(position, side).RateMoves(position, side, budget, cancel);
 }
 
-void StrongPlayer::RateInRounds(const Engine& position, Side side, std::chrono::milliseconds total,
+void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,
                                 const RoundSeen& seen, const std::atomic<bool>* cancel,
                                 std::chrono::milliseconds first) {
     using Clock = std::chrono::steady_clock;

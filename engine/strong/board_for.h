@@ -1,0 +1,23 @@
+// The board the search plays on, for each size: one word of bits up to
+// 8 by 8, where a position is two registers and a move a few instructions;
+// the engine's lines above, where the carries from word to word of every
+// shift make words of bits several times slower.  On 10 by 10 and 12 by 12
+// the words searched a tenth more nodes a second (strong_speed), but lost
+// 8 of 20 games there against the build before the lines, where the lines
+// lost 1 (scripts/versus.py, the same openings): the lines' evaluation, with
+// its cheaper frontier and stable stones, plays better for its time.
+#pragma once
+
+#include <type_traits>
+
+#include "lineboard.h"
+#include "wordboard.h"
+
+namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
+
+template <int N>
+using BoardFor = std::conditional_t<(N * N <= 64), WordBoard<N>, LineBoard<N>>;
+
+}  // namespace REVERSI_STRONG_ISA
+}  // namespace reversi::strong

@@ -1,0 +1,248 @@
+// The strong player's board as the engine's lines (engine/rules/lines.h): the
+// board the search plays on above 8 by 8, where a set of squares takes
+// several words and every shift of it a carry from word to word.  A line
+// finds its moves with two additions, and a move turns stones on four
+// lines, so moves and captures cost a fraction of what the words cost
+// there (perft_bench measures both).
+//
+// The same questions as WordBoard answers (wordboard.h), in the engine's
+// square numbering (x * N + y).
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "../rules/movegen.h"
+#include "../rules/lines.h"
+#include "bitboard.h"
+#include "symmetry.h"
+#include "table.h"
+
+namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
+
+template <int N>
+struct LineBoard {
+    using L = detail::Lines<N>;
+    static constexpr int Size = N;
+    static constexpr int Cells = N * N;
+    using Set = typename L::Set;
+    using Position = detail::Position<N>;
+    // The stones a move turns, as bits of the move's line in each family.
+    using Flipped = std::array<Word, 4>;
+
+    static constexpr int Square(int x, int y) { return L::Square(x, y); }
+    static constexpr int X(int square) { return L::X(square); }
+    static constexpr int Y(int square) { return L::Y(square); }
+
+    static void Put(Position& p, int square, bool isMine) { p.Put(square, isMine); }
+
+    // Every square where the side to move may play.  Along each line, a
+    // run of the other side's stones just above a stone of ours is
+    // carried by one addition onto the square above its end (the engine's
+    // Down); a run that ours closes from above is found by flooding our
+    // stones down through the other side's, doubling the distance each
+    // round, so that no run needs a loop of its own.  A guard bit holds no
+    // stone, so no run passes from one line to the next.
+    static Set Moves(const Position& p) {
+        Set moves;
+        for (int w = 0; w < L::Words; ++w) {
+            const Word mine = p.mine[w], theirs = p.occupied[w] ^ mine, empty = L::Full[w] & ~p.occupied[w];
+            Word flood = mine, through = theirs;
+            flood |= through & (flood >> 1);
+            through &= through >> 1;
+            flood |= through & (flood >> 2);
+            through &= through >> 2;
+            flood |= through & (flood >> 4);
+            through &= through >> 4;
+            flood |= through & (flood >> 8);
+            if constexpr (N - 2 > 15) {
+                through &= through >> 8;
+                flood |= through & (flood >> 16);
+            }
+            for (Word found = detail::Down(mine, theirs, empty) | (((flood & theirs) >> 1) & empty); found != 0;
+                 found &= found - 1)
+                moves.Add(L::SquareAt[w][std::countr_zero(found)]);
+        }
+        return moves;
+    }
+    static Flipped Flips(const Position& p, int square) {
+        Flipped turned;
+        const auto& where = L::Where[square];
+        for (int f = 0; f < 4; ++f) {
+            const auto [o, q] = detail::OwnAndOpp<detail::Me>(p, where[f].word);
+            turned[f] = detail::Captured(o, q, where[f].bit);
+        }
+        return turned;
+    }
+    static int Count(const Flipped& f) {
+        return strong::Count(f[0]) + strong::Count(f[1]) + strong::Count(f[2]) + strong::Count(f[3]);
+    }
+    static bool Any(const Flipped& f) { return (f[0] | f[1] | f[2] | f[3]) != 0; }
+    // The position after the move, the other side to move: its stones are
+    // the occupied squares that were not the mover's, less those turned.
+    // Written word by word in one pass, with the bits that change gathered
+    // first.
+    static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
+        std::array<Word, L::Words> turned{};
+        const auto& where = L::Where[square];
+        // A turned stone changes sides on each of its four lines.
+        for (int f = 0; f < 4; ++f)
+            for (Word bits = flips[f]; bits != 0; bits &= bits - 1)
+                for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
+                    turned[spot.word] ^= Word{1} << spot.bit;
+        for (int w = 0; w < L::Words; ++w) {
+            next.occupied[w] = p.occupied[w];
+            next.mine[w] = p.occupied[w] ^ p.mine[w] ^ turned[w];
+        }
+        for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
+    }
+    static Position Play(const Position& p, int square, const Flipped& flips) {
+        Position next;
+        Play(p, square, flips, next);
+        return next;
+    }
+    // The other side's stones are the occupied squares that are not mine.
+    static Position Pass(const Position& p) {
+        Position other = p;
+        for (int w = 0; w < L::Words; ++w) other.mine[w] = p.occupied[w] ^ p.mine[w];
+        return other;
+    }
+
+    // The columns hold every square once: counts and the hash read them
+    // alone.  The last of their words may begin the rows.
+    static constexpr int ColumnWords = (N + L::LanesPerWord - 1) / L::LanesPerWord;
+    static constexpr std::array<Word, ColumnWords> Columns = [] {
+        std::array<Word, ColumnWords> columns{};
+        for (int x = 0; x < N; ++x)
+            for (int y = 0; y < N; ++y) {
+                const auto spot = L::Where[L::Square(x, y)][0];
+                columns[spot.word] |= Word{1} << spot.bit;
+            }
+        return columns;
+    }();
+    static int Mine(const Position& p) { return CountColumns(p.mine); }
+    static int Theirs(const Position& p) { return CountColumns(p.occupied) - CountColumns(p.mine); }
+    static int Empties(const Position& p) { return Cells - CountColumns(p.occupied); }
+    static Set EmptySquares(const Position& p) {
+        Set empty;
+        for (int w = 0; w < ColumnWords; ++w) AddSquares(empty, w, Columns[w] & ~p.occupied[w]);
+        return empty;
+    }
+    static Word Hash(const Position& p) {
+        Word h = 0x632BE59BD9B4E019ull;
+        for (int w = 0; w < ColumnWords; ++w)
+            h = Mix(h ^ strong::Hash(p.mine[w] & Columns[w], (p.occupied[w] ^ p.mine[w]) & Columns[w]) ^
+                    static_cast<Word>(w));
+        return h;
+    }
+
+    template <class F>
+    static void ForEach(const Set& s, F&& f) {
+        s.ForEach(f);
+    }
+    static int CountOf(const Set& s) {
+        int n = 0;
+        for (const Word w : s.w) n += strong::Count(w);
+        return n;
+    }
+    static bool AnyOf(const Set& s) { return s.Any(); }
+    static int CornersIn(const Set& s) {
+        int n = 0;
+        for (const int c : CornerSquares) n += static_cast<int>((s.w[c >> 6] >> (c & 63)) & 1);
+        return n;
+    }
+    static bool IsCorner(int square) {
+        for (const int c : CornerSquares)
+            if (c == square) return true;
+        return false;
+    }
+
+    // No quick test: the captures of four lines cost little.
+    static bool MayCapture(const Position&, int) { return true; }
+
+    // Empty squares next to the other side's stones, each counted once for
+    // every line along which it touches one: the sum of one count per
+    // word, where finding the squares themselves would cost a look-up per
+    // bit.  A square touches along two lines on average, so the sum is
+    // halved to stay on the scale of WordBoard's count.
+    static int Frontier(const Position& p) {
+        int touching = 0;
+        for (int w = 0; w < L::Words; ++w) {
+            const Word theirs = p.occupied[w] ^ p.mine[w];
+            // A guard bit is never empty, so nothing crosses from one line
+            // to the next.
+            touching += strong::Count(((theirs << 1) | (theirs >> 1)) & L::Full[w] & ~p.occupied[w]);
+        }
+        return touching / 2;
+    }
+    // Stones of the side to move that can never be turned: those of its
+    // runs along an edge that start in a corner (each stone of such a run
+    // is at the end of its other three lines).  A subset of the stable
+    // stones, which is all a bound or an estimate needs.
+    static int Stable(const Position& p) {
+        int stable = 0;
+        for (const int line : {0, N - 1, N, 2 * N - 1}) {
+            const Word lane =
+                (p.mine[line / L::LanesPerWord] >> (line % L::LanesPerWord * L::LaneBits)) & ((Word{1} << N) - 1);
+            const int low = std::countr_one(lane);
+            stable += low == N ? N : low + std::countl_one(lane << (64 - N));
+        }
+        // A corner ends two edges, and was counted on both.
+        for (const int c : CornerSquares) stable -= Owner(p, c) == 1;
+        return stable;
+    }
+    static bool AnyCornerTaken(const Position& p) {
+        for (const int c : CornerSquares)
+            if (Owner(p, c) != 0) return true;
+        return false;
+    }
+    static int Owner(const Position& p, int square) {
+        const auto spot = L::Where[square][0];
+        const Word bit = Word{1} << spot.bit;
+        return (p.occupied[spot.word] & bit) == 0 ? 0 : (p.mine[spot.word] & bit) != 0 ? 1 : -1;
+    }
+
+    // The symmetries of the position, found on words of bits (symmetry.h),
+    // which number the squares as the lines do.  Only the root of a rating
+    // and the solver's first stones ask.
+    static unsigned Symmetries(const Position& p) {
+        using G = Geometry<N>;
+        typename G::Set mine{}, theirs{};
+        for (int w = 0; w < ColumnWords; ++w)
+            for (Word bits = p.occupied[w] & Columns[w]; bits != 0; bits &= bits - 1) {
+                const int b = std::countr_zero(bits);
+                ((p.mine[w] >> b) & 1 ? mine : theirs) |= G::One(L::SquareAt[w][b]);
+            }
+        return Symmetry<N>::Of(mine, theirs);
+    }
+    static int Representative(unsigned symmetries, int square) {
+        return Symmetry<N>::Representative(symmetries, square);
+    }
+    static Set Distinct(const Position& p, const Set& moves) {
+        const unsigned symmetries = Symmetries(p);
+        if (symmetries == 1) return moves;
+        Set kept;
+        moves.ForEach([&](int s) {
+            if (Representative(symmetries, s) == s) kept.Add(s);
+        });
+        return kept;
+    }
+
+private:
+    static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),
+                                                      Square(N - 1, N - 1)};
+
+    static int CountColumns(const std::array<Word, L::Words>& words) {
+        int n = 0;
+        for (int w = 0; w < ColumnWords; ++w) n += strong::Count(words[w] & Columns[w]);
+        return n;
+    }
+    static void AddSquares(Set& set, int w, Word bits) {
+        for (; bits != 0; bits &= bits - 1) set.Add(L::SquareAt[w][std::countr_zero(bits)]);
+    }
+};
+
+}  // namespace REVERSI_STRONG_ISA
+}  // namespace reversi::strong

@@ -1,0 +1,134 @@
+// The root of an exact solve, on every thread of the table: the calling
+// thread closes in on the score by windows of width one, and the helpers
+// search the window it is asking about, filling the table with what it
+// needs, and drop it as soon as it has the answer.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "choice.h"
+#include "endgame.h"
+#include "midgame.h"
+#include "threads.h"
+
+namespace reversi::strong {
+inline namespace REVERSI_STRONG_ISA {
+
+template <class B>
+class RootSolve {
+public:
+    using Position = typename B::Position;
+
+    // A first window around a shallow search's estimate.
+    static constexpr int NoGuess = Infinity + 1;
+
+    explicit RootSolve(Table& table) : table_(table) {}
+
+    // The exact score and, with `findMove`, the best move.  The first
+    // window is around `guess`; without `findMove` only the score is
+    // wanted, and the position may have no move.
+    Choice Solve(const Position& p, const Limit& limit, int guess = NoGuess, bool findMove = true) {
+        const int helpers = table_.Threads() - 1;
+        if (helpers <= 0) return SolveMoves(p, limit, nullptr, guess, findMove);
+        Windows windows;
+        std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
+        Helpers<> threads([&] {
+            for (auto& over : windows.over) over.store(true, std::memory_order_relaxed);
+            windows.count.store(-1, std::memory_order_release);
+            windows.count.notify_all();
+        });
+        threads.Start(helpers, [&](int t) {
+            for (int seen = 0;;) {
+                windows.count.wait(seen, std::memory_order_acquire);
+                const int published = windows.count.load(std::memory_order_acquire);
+                if (published < 0) break;
+                seen = published;
+                const auto window = static_cast<std::size_t>(published - 1);
+                const Limit l(limit.Deadline(), &windows.over[window]);
+                Endgame<B> solver(table_, l);
+                const int beta = windows.beta[window];
+                solver.Solve(p, beta - 1, beta);
+                nodes[static_cast<std::size_t>(t)] += solver.Nodes();
+            }
+        });
+        Choice choice = SolveMoves(p, limit, &windows, guess, findMove);
+        threads.Finish();
+        for (const auto n : nodes) choice.nodes += n;
+        return choice;
+    }
+
+private:
+    // The windows the root asks about, one after the other, for the
+    // helpers to search beside it.
+    struct Windows {
+        static constexpr int Most = 64;  // later windows the caller asks alone
+        std::atomic<int> count{0};       // published so far; -1 once solved
+        std::array<int, Most> beta{};
+        std::array<std::atomic<bool>, Most> over{};
+    };
+
+    Choice SolveMoves(const Position& p, const Limit& limit, Windows* windows, int guess, bool findMove) {
+        Choice choice;
+        choice.kind = Choice::Kind::Move;
+        choice.depth = B::Empties(p);
+        Endgame<B> solver(table_, limit);
+        if (guess == NoGuess) guess = choice.depth >= 14 ? Guess(p) : 0;
+        const int score = RootScore(solver, p, guess, windows);
+        const Word key = B::Hash(p) ^ ExactSalt;
+        if (findMove) {
+            // The best move: the first child that reaches the score, which
+            // the table now proves quickly.
+            Children<B> children;
+            const auto known = table_.Probe(key);
+            OrderedChildren<B>(p, B::Moves(p), known ? known->move : -1, children);
+            choice.square = children[0].square;
+            for (int i = 0; i < children.Count() && !solver.Aborted(); ++i)
+                if (-solver.Solve(children[i].position, -score, -score + 1) >= score) {
+                    choice.square = children[i].square;
+                    break;
+                }
+        }
+        choice.complete = !solver.Aborted();
+        choice.exact = choice.complete;
+        choice.score = score;
+        choice.nodes = solver.Nodes();
+        if (findMove && choice.complete) table_.Store(key, Proven(score, choice.square, choice.depth));
+        return choice;
+    }
+
+    // The exact score, by windows of width one that close in on it from a
+    // guess: each answers only whether the score reaches a value, which
+    // costs a fraction of a search with an open window.
+    int RootScore(Endgame<B>& solver, const Position& p, int guess, Windows* windows) {
+        int lower = -Infinity, upper = Infinity;
+        for (int asked = 0; lower < upper && !solver.Aborted(); ++asked) {
+            const int beta = guess == lower ? guess + 1 : guess;
+            const bool shared = windows != nullptr && asked < Windows::Most;
+            if (shared) {
+                windows->beta[static_cast<std::size_t>(asked)] = beta;
+                windows->count.store(asked + 1, std::memory_order_release);
+                windows->count.notify_all();
+            }
+            guess = solver.Solve(p, beta - 1, beta);
+            if (shared) windows->over[static_cast<std::size_t>(asked)].store(true, std::memory_order_relaxed);
+            (guess >= beta ? lower : upper) = guess;
+        }
+        return lower;
+    }
+
+    // A quick estimate of the final difference, from a shallow search.
+    int Guess(const Position& p) {
+        const Limit forever;
+        Midgame<B> search(table_, forever);
+        return search.Search(p, -Infinity, Infinity, 4) / ScorePerDisc;
+    }
+
+    Table& table_;
+};
+
+}  // namespace REVERSI_STRONG_ISA
+}  // namespace reversi::strong
