@@ -28,18 +28,35 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_xvfb WIDTHxHEIGHT: a window-manager-less Xvfb on a display it picks
-# itself; sets DISPLAY.  Without a window manager a window's position is the
-# top-left corner of its client area.
+# start_xvfb WIDTHxHEIGHT: a window-manager-less Xvfb on a free display;
+# sets DISPLAY.  Without a window manager a window's position is the
+# top-left corner of its client area.  The display is claimed through the
+# server's own lock file, which it takes atomically: servers that pick their
+# display themselves (-displayfd) take no lock, and two started at once by
+# parallel tests can end up sharing a display number.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  started+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  if [ ! -s "$work/display" ]; then echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; fi
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset QT_QPA_PLATFORM
-  # Ready once it answers.
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb does not answer on $DISPLAY"
+  local attempt display pid
+  for attempt in $(seq 20); do
+    display=$((100 + RANDOM % 900))
+    Xvfb ":$display" -screen 0 "${1}x24" -nolisten tcp 2>"$work/xvfb.log" &
+    pid=$!
+    # Ours once its lock names it and it answers; a server that finds the
+    # display taken exits at once.
+    for _ in $(seq 300); do
+      kill -0 "$pid" 2>/dev/null || break
+      if [ "$(tr -d ' \n' <"/tmp/.X$display-lock" 2>/dev/null)" = "$pid" ] &&
+         DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        started+=("$pid")
+        export DISPLAY=":$display"
+        unset QT_QPA_PLATFORM
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  echo "Xvfb did not start"
+  cat "$work/xvfb.log"
   return 1
 }
