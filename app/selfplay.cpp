@@ -4,7 +4,9 @@
 //   selfplay SIZE DEPTH           one line a turn, then the result
 //   selfplay --perft DEPTH [SIZE] leaf positions DEPTH plies from the opening
 //   selfplay --solve              the best move and exact score of each line
-//   selfplay --play MS            the strong player's move within MS ms
+//   selfplay --play MS [--level K] the strong player's move within MS ms, at
+//                                 level K from 1 to 10 (10, its full strength,
+//                                 when left out)
 //   selfplay --rate MS            the strong player's score of every legal square
 //   selfplay --analyse MS         every move of a game record judged
 //
@@ -17,7 +19,9 @@
 // the game is over), the final disc difference for the side to move (exact
 // for --solve; for --play exact when the position was solved, else the
 // search's estimate, rounded), then for --play "exact" or the depth reached,
-// and the nodes searched and the time taken.
+// and the nodes searched and the time taken.  Below level 10, where a level
+// picks among moves nearly as good as the best, the pick for a position is
+// the same from one run to the next.
 //
 // --rate reads positions the same way and answers each with a line for each
 // square the side to move may play, as the window's hints show them after
@@ -66,7 +70,7 @@ int Usage() {
         "usage: selfplay SIZE DEPTH\n"
         "       selfplay --perft DEPTH [SIZE]\n"
         "       selfplay --solve < positions\n"
-        "       selfplay --play MS < positions\n"
+        "       selfplay --play MS [--level K] < positions\n"
         "       selfplay --rate MS < positions\n"
         "       selfplay --analyse MS < record\n"
         "SIZE is a whole number from 4 to 20 (8 when left out for --perft);\n"
@@ -208,11 +212,21 @@ int main(int argc, char** argv) {
             false, [&](const reversi::Position& position, reversi::Side side) { return player.Solve(position, side); });
     }
     if (mode == "--play") {
-        const auto ms = argc == 3 ? ParseInt(argv[2]) : std::nullopt;
-        if (!ms || *ms < 1) return Usage();
+        const auto ms = argc == 3 || argc == 5 ? ParseInt(argv[2]) : std::nullopt;
+        if (!ms || *ms < 1 || (argc == 5 && std::string_view(argv[3]) != "--level")) return Usage();
+        reversi::StrongLevel level;
+        if (argc == 5) {
+            const auto k = ParseInt(argv[4]);
+            if (!k || *k < reversi::StrongLevel::Weakest || *k > reversi::StrongLevel::Strongest) {
+                std::fprintf(stderr, "selfplay: the level must be a whole number from %d to %d, not \"%s\"\n",
+                             reversi::StrongLevel::Weakest, reversi::StrongLevel::Strongest, argv[4]);
+                return 2;
+            }
+            level.level = *k;
+        }
         reversi::StrongPlayer player(256);
         return AnswerPositions(true, [&](const reversi::Position& position, reversi::Side side) {
-            return player.Think(position, side, std::chrono::milliseconds(*ms));
+            return player.Think(position, side, std::chrono::milliseconds(*ms), nullptr, level);
         });
     }
     if (mode == "--rate") {

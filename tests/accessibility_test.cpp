@@ -47,7 +47,8 @@ TEST_F(Accessibility, EveryControlIsNamedByItsTextOrItsLabel) {
         {"CheckBox2", "電腦應手"},   {"Button6", "悔棋"},
         {"Button9", "貼上棋譜"},     {"Label5", "狀態"},
         {"Label6", "棋譜"},          {"Image1", "c3 黑子"},
-        {"Button10", "棋局分析"},
+        {"Button10", "棋局分析"},    {"Label7", "高手等級"},
+        {"SpinEdit3", "高手等級"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.control);
@@ -66,7 +67,8 @@ TEST_F(Accessibility, EveryControlIsNamedByItsTextOrItsLabel) {
     const std::pair<QWidget*, QLabel*> labelled[] = {{form->SpinEdit1, form->Label1},
                                                      {form->ComboBox1, form->Label2},
                                                      {form->SpinEdit2, form->Label3},
-                                                     {form->Edit1, form->Label4}};
+                                                     {form->Edit1, form->Label4},
+                                                     {form->SpinEdit3, form->Label7}};
     for (const auto& [box, label] : labelled) {
         const auto labels = Of(box)->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1) << label->text().toStdString();

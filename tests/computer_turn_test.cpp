@@ -83,6 +83,7 @@ const auto Strong = [](bool on) { return Step([=](Table& t) { t.turn.SetStrong(o
 const auto NewGame = [](int size) { return Step([=](Table& t) { t.Act(t.game.NewGame(size)); }); };
 const auto Paste = [](const char* text) { return Step([=](Table& t) { t.Act(t.game.Paste(text)); }); };
 const auto Depth = [](int depth) { return Step([=](Table& t) { t.Act(t.game.ChooseDepth(depth)); }); };
+const auto Level = [](int level) { return Step([=](Table& t) { t.turn.SetLevel(level); }); };
 
 struct Sequence {
     const char* what;
@@ -116,6 +117,7 @@ TEST(ComputerTurn, EverySequenceEndsAnsweredOrWithNothingToAnswer) {
         {"高手 unticked while it thinks: the game's own player answers", {Click, Strong(false)}, 2},
         {"高手 ticked while nothing waits", {Strong(false), Click, Strong(true), Click}, 4},
         {"an answer lost: the next tick asks again", {Click, LoseAnswer, Tick}, 2},
+        {"another level while it thinks, and at the lowest", {Click, Level(1), Wait, Click, Level(3)}, 4},
         {"on 20 by 20", {Click, Wait, Pass, Wait, Click, TakeBack, Redo}, 6, 20},
     };
     for (const Sequence& s : sequences) {

@@ -16,7 +16,8 @@ refuses() {  # refuses ARGS: exit status 2 and a usage text
 }
 for args in "" "8" "3 0" "21 0" "x 0" "8 x" "8 1.5" "8 1 2" "--perft" "--perft x" "--perft 3 21" "--perft -1" \
             "--solve 3" "--play" "--play 0" "--play x" "--play 10 20" "--rate" "--rate 0" "--rate x" "--rate 10 20" \
-            "--analyse" "--analyse 0" "--analyse x" "--analyse 10 20"; do
+            "--analyse" "--analyse 0" "--analyse x" "--analyse 10 20" "--play 10 --level" "--play 10 --depth 3" \
+            "--play 10 20 --level 3"; do
   check "selfplay $args is refused" refuses "$args"
 done
 
@@ -75,6 +76,25 @@ plays() {
   [[ $(tail -n 1 <<<"$out") =~ ^g8\ \+18\ exact\ nodes= ]] || { echo "endgame: $out"; return 1; }
 }
 check "selfplay --play answers with a move and its score" plays
+
+# --play --level: the level's move, from a search no deeper than the level
+# looks (level 1: one ply, no exact ending); a level out of range is named.
+plays_at_level() {
+  local out
+  out=$(printf '%s\n' '--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X' |
+    "$selfplay" --play 2000 --level 1) || { echo "exited $?"; return 1; }
+  [[ $out =~ ^[a-h][1-8]\ [+-][0-9]+\ depth=1\ nodes= ]] || { echo "level 1: $out"; return 1; }
+  [[ $out != g8* ]] || { echo "level 1 found the best move of a deep ending: $out"; return 1; }
+}
+check "selfplay --play --level 1 answers from a search one ply deep" plays_at_level
+refuses_level() {  # refuses_level LEVEL
+  "$selfplay" --play 10 --level "$1" </dev/null >/dev/null 2>"$work/err"
+  local status=$?
+  [ $status -eq 2 ] || { echo "exited $status, not 2"; return 1; }
+  grep -q "^selfplay: the level must be a whole number from 1 to 10, not \"$1\"$" "$work/err" ||
+    { echo "said: $(cat "$work/err")"; return 1; }
+}
+for level in 0 11 x 1.5 -3; do check "selfplay --play 10 --level $level is refused" refuses_level "$level"; done
 
 # --rate: every legal square with its score and whether it is exact, then an
 # empty line; the four opening moves, images of one another, read the same;

@@ -17,8 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "engine/position_line.h"
 #include "net/ServerSocket.h"
 #include "tests/match_support.h"
 #include "tests/position.h"
@@ -241,6 +244,43 @@ TEST_F(StrongWindow, WhileItAnswersAPassTheCaptionNamesWhite) {
     EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("黑"));
 }
 
+// 高手's level box: greyed while 高手 is unticked; typed text read as it
+// stands and pulled into 1 to 10 on leaving the box; and the level reaches
+// the player.  In published endgame #1 only g8 wins (by 18): at level 10
+// 高手 sees it through, at level 1 it looks one move ahead and plays
+// another, whatever the game's seed.
+TEST_F(StrongWindow, TheLevelBoxSetsHowStronglyItPlays) {
+    EXPECT_FALSE(form->SpinEdit3->isEnabled());
+    TickStrong(30000ms);
+    EXPECT_TRUE(form->SpinEdit3->isEnabled());
+    const std::pair<QString, QString> typed[] = {{"15", "10"}, {"0", "1"}, {"x", "1"}, {"7", "7"}};
+    for (const auto& [text, left] : typed) {
+        Type(form->SpinEdit3, text);
+        EXPECT_EQ(form->SpinEdit3->text(), text);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(form->SpinEdit3->text(), left) << text.toStdString();
+    }
+
+    const auto ending = std::get<reversi::PositionLine>(
+        reversi::ReadPositionLine("--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X"));
+    const Square g8{6, 7};
+    form->SetUpPosition(ending.position);
+    for (const auto& [level, best] : {std::pair{"1", false}, {"10", true}}) {
+        SCOPED_TRACE(std::string("level ") + level);
+        Type(form->SpinEdit3, level);
+        Click(form->Button2);
+        ASSERT_TRUE(SpinUntil([&] { return Answered(); }, 60000));
+        const std::optional<Square> played = form->Game().LastPlayed();
+        ASSERT_TRUE(played);
+        EXPECT_EQ(*played == g8, best) << reversi::testing::Text(*played);
+        Click(form->Button6);  // black to move again
+        ASSERT_EQ(Cells(form->Position()), Cells(ending.position));
+    }
+
+    Click(form->CheckBox3);
+    EXPECT_FALSE(form->SpinEdit3->isEnabled());
+}
+
 TEST_F(StrongWindow, AnswersAClickWithItsBestMoveNearTheEnd) {
     TickStrong(5000ms);
     form->SetUpPosition(Endgame());
@@ -335,7 +375,7 @@ TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
 TEST(StrongThinkerFailing, AnswersAndGoesOn) {
     StrongThinker thinker(1);
     std::optional<std::optional<Square>> answer;
-    thinker.Think(Position{}, Side::Black, 50ms, [&](std::optional<Square> move) { answer = move; });
+    thinker.Think(Position{}, Side::Black, 50ms, {}, [&](std::optional<Square> move) { answer = move; });
     ASSERT_TRUE(SpinUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
     std::optional<bool> settled;
@@ -347,7 +387,7 @@ TEST(StrongThinkerFailing, AnswersAndGoesOn) {
     EXPECT_TRUE(*settled);
 
     answer.reset();
-    thinker.Think(Endgame(), Side::Black, 50ms, [&](std::optional<Square> move) { answer = move; });
+    thinker.Think(Endgame(), Side::Black, 50ms, {}, [&](std::optional<Square> move) { answer = move; });
     ASSERT_TRUE(SpinUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(*answer);
     EXPECT_TRUE(Endgame().IsLegalMove(Side::Black, (*answer)->x, (*answer)->y));

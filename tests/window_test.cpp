@@ -90,6 +90,9 @@ TEST_F(Window, EveryControlSitsInPlaceWithItsTextAndFont) {
         {"CheckBox3", {630, 210, 80, 17}, "高手", "MS Sans Serif", 0},
         // The analysis, beside 取消悔棋.
         {"Button10", {612, 285, 129, 30}, "棋局分析", "細明體", 13},
+        // 高手's level, under it.
+        {"Label7", {612, 246, 64, 15}, "高手等級", "細明體", 15},
+        {"SpinEdit3", {680, 243, 60, 22}, "10", "MS Sans Serif", 0},
     };
     for (const ControlCase& c : controls) {
         SCOPED_TRACE(c.name);
@@ -156,6 +159,7 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
     EXPECT_FALSE(form->CheckBox1->isChecked());
     EXPECT_TRUE(form->CheckBox2->isChecked());
     EXPECT_FALSE(form->CheckBox3->isChecked());
+    EXPECT_FALSE(form->SpinEdit3->isEnabled()) << "the level is 高手's";
     EXPECT_FALSE(form->Button6->isEnabled()) << "nothing to take back";
     EXPECT_FALSE(form->Button7->isEnabled()) << "nothing to redo";
     EXPECT_FALSE(form->Timer1->isActive());
@@ -164,28 +168,36 @@ TEST_F(Window, StartsOnASixBySixBoardWithBlackToMove) {
     EXPECT_EQ(Picture(), Cells(form->Position()));
 }
 
+// With 高手 ticked its level box comes after it; unticked, it is greyed and
+// skipped.
 TEST_F(Window, TabVisitsTheControlsInOrderThenTheBoardAndSkipsLabels) {
-    const QStringList names = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",   "Button3",
-                               "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
-                               "Button7", "Button8",   "Button9",   "CheckBox3", "Button10",  "Image1"};
+    const QStringList controls = {"Button1", "ComboBox1", "SpinEdit1", "SpinEdit2", "Button2",   "Button3",
+                                  "Button4", "Button5",   "Edit1",     "CheckBox1", "CheckBox2", "Button6",
+                                  "Button7", "Button8",   "Button9",   "CheckBox3"};
     // A move, another and a take-back: both history buttons have something
     // to do, so neither is skipped.
     ClickSquare(1, 3);
     Click(form->Button2);
     Click(form->Button6);
-    form->Button1->setFocus();
-    auto owner = [&](QWidget* w) {
-        for (; w; w = w->parentWidget())
-            if (names.contains(w->objectName())) return w->objectName();
-        return QString("(none)");
-    };
-    ASSERT_EQ(owner(QApplication::focusWidget()), "Button1");
-    QStringList visited;
-    for (int i = 0; i < names.size(); ++i) {
-        Key(Qt::Key_Tab);
-        visited << owner(QApplication::focusWidget());
+    for (const bool strong : {false, true}) {
+        SCOPED_TRACE(strong ? "高手" : "the game's own player");
+        form->CheckBox3->setChecked(strong);
+        const QStringList names =
+            controls + (strong ? QStringList{"SpinEdit3", "Button10", "Image1"} : QStringList{"Button10", "Image1"});
+        form->Button1->setFocus();
+        auto owner = [&](QWidget* w) {
+            for (; w; w = w->parentWidget())
+                if (names.contains(w->objectName())) return w->objectName();
+            return QString("(none)");
+        };
+        ASSERT_EQ(owner(QApplication::focusWidget()), "Button1");
+        QStringList visited;
+        for (int i = 0; i < names.size(); ++i) {
+            Key(Qt::Key_Tab);
+            visited << owner(QApplication::focusWidget());
+        }
+        EXPECT_EQ(visited, names.mid(1) + names.mid(0, 1));
     }
-    EXPECT_EQ(visited, names.mid(1) + names.mid(0, 1));
 }
 
 // ---- turns ----

@@ -1,6 +1,7 @@
 #include "ui/ComputerTurn.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 using reversi::Question;
@@ -31,12 +32,14 @@ ComputerTurn::ComputerTurn(reversi::Game& game, Display display, ThinkingChanged
     : game_(game),
       display_(std::move(display)),
       thinkingChanged_(std::move(thinkingChanged)),
+      seed_(std::random_device{}()),
       thinker_(tableMegabytes) {}
 
 void ComputerTurn::Show(const reversi::Update& update) {
     // Showing may set a box whose change is an action of its own, shown in
     // turn: only the outermost follows, once everything is shown, so that
     // an answer never overtakes what its question showed.
+    if (update.Has(reversi::Update::Replaced)) seed_ = std::random_device{}();
     ++showing_;
     display_(update);
     --showing_;
@@ -46,7 +49,9 @@ void ComputerTurn::Show(const reversi::Update& update) {
 void ComputerTurn::Follow() {
     const std::optional<Question> question = game_.ComputerToMove();
     if (asked_) {
-        if (question && SamePosition(*question, *asked_) && askedStrong_ == strong_ && thinker_.Busy()) return;
+        if (question && SamePosition(*question, *asked_) && askedStrong_ == strong_ && askedLevel_ == level_ &&
+            thinker_.Busy())
+            return;
         asked_.reset();
         Drop();
     }
@@ -58,9 +63,15 @@ void ComputerTurn::SetStrong(bool strong) {
     Follow();
 }
 
+void ComputerTurn::SetLevel(int level) {
+    level_ = std::clamp(level, reversi::StrongLevel::Weakest, reversi::StrongLevel::Strongest);
+    Follow();
+}
+
 void ComputerTurn::Ask(const Question& question) {
     asked_ = question;
     askedStrong_ = strong_;
+    askedLevel_ = level_;
     if (!strong_) return Answer(question, reversi::ComputerChoice(question));
     Think(question, thinkingTime_, [this, question](std::optional<Square> move) { Answer(question, move); });
     Show(game_.ComputerThinks());
@@ -81,7 +92,7 @@ void ComputerTurn::Drop() {
 }
 
 void ComputerTurn::Think(const Question& question, std::chrono::milliseconds budget, Chosen chosen) {
-    thinker_.Think(question.position, question.side, budget,
+    thinker_.Think(question.position, question.side, budget, {level_, seed_},
                    [this, chosen = std::move(chosen)](std::optional<Square> move) {
                        chosen(move);
                        thinkingChanged_();

@@ -9,7 +9,7 @@
 // asked about; and when the game no longer waits, or waits on another
 // position, the thinking stops.  So whatever the player does (a click, a
 // key, PASS, the computer's button, a paste, taking back, redoing, a new
-// game, the side box, the depth, 高手 ticked or unticked) leaves the
+// game, the side box, the depth, 高手 ticked or unticked, its level) leaves the
 // computer either thinking over the position on the board or with nothing
 // to answer.
 //
@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -63,6 +64,10 @@ public:
     // other player is asked again.
     void SetStrong(bool strong);
     bool Strong() const { return strong_; }
+    // How strongly 高手 plays, 1 to 10; a question thought over at another
+    // level is asked again.
+    void SetLevel(int level);
+    int Level() const { return level_; }
     void SetThinkingTime(std::chrono::milliseconds time) { thinkingTime_ = time; }
     std::chrono::milliseconds ThinkingTime() const { return thinkingTime_; }
     // Whether the strong player is at work on a move.
@@ -90,11 +95,16 @@ private:
     Display display_;
     ThinkingChanged thinkingChanged_;
     bool strong_ = false;
+    int level_ = reversi::StrongLevel::Strongest;
+    // Picks among the moves a low level finds nearly as good as the best:
+    // a new one for each game on the board, so that games differ.
+    std::uint64_t seed_;
     std::chrono::milliseconds thinkingTime_ = DefaultThinkingTime;
     std::chrono::milliseconds matchLimit_ = MatchThinkingLimit;
     // The game's question being thought over, and by which player.
     std::optional<reversi::Question> asked_;
     bool askedStrong_ = false;
+    int askedLevel_ = 0;
     // A match move being thought over.
     bool matchAsked_ = false;
     // How many Show() calls are under way, one inside another.

@@ -38,21 +38,22 @@ void StrongThinker::HandBack(unsigned request, bool last, std::function<void()> 
 }
 
 void StrongThinker::Think(const reversi::Position& position, reversi::Side side, std::chrono::milliseconds budget,
-                          Moved moved) {
+                          reversi::StrongLevel level, Moved moved) {
     const unsigned request = Begin();
-    thread_.Run([this, position, side, budget, request, moved = std::move(moved)](const std::atomic<bool>& stop) {
-        std::optional<reversi::Square> move;
-        try {
-            const reversi::StrongAnswer answer = Player().Think(position, side, budget, &stop);
-            if (answer.kind == reversi::StrongAnswer::Kind::Move) move = answer.square;
-        } catch (const std::exception&) {
-            // No memory for its table, say: the game's own player answers
-            // rather than none at all.
-            move = position.RateMoves(side, 0).choice;
-        }
-        if (stop) return;
-        HandBack(request, true, [moved, move] { moved(move); });
-    });
+    thread_.Run(
+        [this, position, side, budget, level, request, moved = std::move(moved)](const std::atomic<bool>& stop) {
+            std::optional<reversi::Square> move;
+            try {
+                const reversi::StrongAnswer answer = Player().Think(position, side, budget, &stop, level);
+                if (answer.kind == reversi::StrongAnswer::Kind::Move) move = answer.square;
+            } catch (const std::exception&) {
+                // No memory for its table, say: the game's own player answers
+                // rather than none at all.
+                move = position.RateMoves(side, 0).choice;
+            }
+            if (stop) return;
+            HandBack(request, true, [moved, move] { moved(move); });
+        });
 }
 
 void StrongThinker::Rate(const reversi::Position& position, reversi::Side side, Rated rated) {

@@ -47,8 +47,9 @@ public:
     explicit StrongThinker(std::size_t tableMegabytes, QObject* parent = nullptr);
     ~StrongThinker() override;
 
-    // The move for `side` within `budget`.
-    void Think(const reversi::Position& position, reversi::Side side, std::chrono::milliseconds budget, Moved moved);
+    // The move for `side` within `budget`, played at `level`.
+    void Think(const reversi::Position& position, reversi::Side side, std::chrono::milliseconds budget,
+               reversi::StrongLevel level, Moved moved);
     // Every legal square of `side` with its score in stones: a quick first
     // round, then rounds of twice the time until every score is exact or
     // RatingTime has gone.

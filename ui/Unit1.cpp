@@ -24,6 +24,7 @@
 
 namespace {
 
+using reversi::StrongLevel;
 using reversi::Update;
 
 constexpr int ClockTickMs = 100;
@@ -98,6 +99,8 @@ void TForm1::Place() {
         {Label6 = new QLabel(this), "Label6", {8, 492, 420, 52}, &record13},
         {CheckBox3 = new QCheckBox(QStringLiteral("高手"), this), "CheckBox3", {630, 210, 80, 17}},
         {Button10 = new QPushButton(QStringLiteral("棋局分析"), this), "Button10", {612, 285, 129, 30}, &ming13},
+        {Label7 = new QLabel(QStringLiteral("高手等級"), this), "Label7", {612, 246, 64, 15}, &ming15},
+        {SpinEdit3 = new SpinEdit(StrongLevel::Weakest, StrongLevel::Strongest, this), "SpinEdit3", {680, 243, 60, 22}},
     };
     for (const auto& [control, name, at, font] : layout) {
         control->setObjectName(QString::fromLatin1(name));
@@ -129,7 +132,7 @@ void TForm1::Place() {
 
     QWidget* const tabOrder[] = {Button1, ComboBox1, SpinEdit1, SpinEdit2, Button2,   Button3,
                                  Button4, Button5,   Edit1,     CheckBox1, CheckBox2, Button6,
-                                 Button7, Button8,   Button9,   CheckBox3, Button10};
+                                 Button7, Button8,   Button9,   CheckBox3, SpinEdit3, Button10};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     // The board closes the chain, after the last of the controls.
     QWidget::setTabOrder(std::end(tabOrder)[-1], Image1);
@@ -141,7 +144,7 @@ void TForm1::Place() {
 // change.
 void TForm1::NameControls() {
     const std::pair<QLabel*, QWidget*> labelled[] = {
-        {Label1, SpinEdit1}, {Label2, ComboBox1}, {Label3, SpinEdit2}, {Label4, Edit1}};
+        {Label1, SpinEdit1}, {Label2, ComboBox1}, {Label3, SpinEdit2}, {Label4, Edit1}, {Label7, SpinEdit3}};
     for (const auto& [label, box] : labelled) {
         label->setBuddy(box);
         label->setAccessibleName(label->text());
@@ -172,7 +175,9 @@ void TForm1::Connect() {
     connect(SpinEdit2, &QLineEdit::textChanged, this, [this] { Show(game_.ChooseDepth(SpinEdit2->Value())); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Show(game_.ChooseComputerAnswers(on)); });
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
+    connect(SpinEdit3, &QLineEdit::textChanged, this, [this] { computer_.SetLevel(SpinEdit3->ClampedValue()); });
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
+        SpinEdit3->setEnabled(on);
         computer_.SetStrong(on);
         FollowTrace();
     });
@@ -185,6 +190,8 @@ void TForm1::FormCreate() {
     ComboBox1->addItems({messages::BlackName, messages::WhiteName});
     Edit1->clear();
     SpinEdit1->SetValue(6);
+    SpinEdit3->SetValue(StrongLevel::Strongest);
+    SpinEdit3->setEnabled(false);
     Show(game_.NewGame(6));
     Button1->setFocus();
 }

@@ -67,6 +67,8 @@ public:
     QLabel* Label6;         // the record of the game
     QCheckBox* CheckBox3;   // the strong player moves for the computer
     QPushButton* Button10;  // the analysis of the game, in a window of its own
+    QLabel* Label7;
+    SpinEdit* SpinEdit3;  // how strongly 高手 plays, while CheckBox3 is ticked
 
     // How long the strong player thinks over a move.
     static constexpr std::chrono::milliseconds DefaultThinkingTime = ComputerTurn::DefaultThinkingTime;

@@ -75,22 +75,22 @@ public:
     }
 
     StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
-                       const std::atomic<bool>* cancel) override {
+                       const std::atomic<bool>* cancel, const Reach& reach) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
         return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
-            return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit));
+            return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit, reach));
         });
     }
 
     std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
-                                        const std::atomic<bool>* cancel) override {
+                                        const std::atomic<bool>* cancel, const Reach& reach) override {
         Table& table = Ready();
         const Limit limit(Limit::Clock::now() + budget, cancel);
         return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             using B = BoardFor<n>;
             std::vector<StrongRating> rated;
-            for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit).moves)
+            for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit, reach).moves)
                 rated.push_back(
                     {{B::X(r.square), B::Y(r.square)}, r.exact ? r.score : Stones<n>(r.score), r.exact, r.depth});
             // Scan order: x outer, y inner.

@@ -9,6 +9,7 @@
 
 #include "strong_player.h"
 #include "isa.h"
+#include "reach.h"
 
 namespace reversi::strong {
 
@@ -23,9 +24,9 @@ public:
     virtual bool Plays(int size) const = 0;
     virtual StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) = 0;
     virtual StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
-                               const std::atomic<bool>* cancel) = 0;
+                               const std::atomic<bool>* cancel, const Reach& reach) = 0;
     virtual std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
-                                                const std::atomic<bool>* cancel) = 0;
+                                                const std::atomic<bool>* cancel, const Reach& reach) = 0;
 };
 
 namespace portable {

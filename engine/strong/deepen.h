@@ -9,17 +9,18 @@
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-// The best move found by deepening from `start` until `limit` or `outer`
-// stops it, or the next ply would likely not finish before `limit`.
+// The best move found by deepening from `start` to at most `deepest` plies
+// (no more than the empty squares), until `limit` or `outer` stops it, or
+// the next ply would likely not finish before `limit`.
 template <class B>
-Choice Deepen(Table& table, const typename B::Position& p, int empties, Limit::Clock::time_point start,
+Choice Deepen(Table& table, const typename B::Position& p, int deepest, Limit::Clock::time_point start,
               const Limit& limit, const Limit& outer) {
     Choice choice;
     choice.kind = Choice::Kind::Move;
     Midgame<B> search(table, limit);
     const Word key = B::Hash(p) ^ EstimateSalt;
     int guess = 0;
-    for (int depth = 1; depth <= empties; ++depth) {
+    for (int depth = 1; depth <= deepest; ++depth) {
         const auto known = table.Probe(key);
         Children<B> children;
         search.Ordered(p, B::Moves(p), known ? known->move : -1, depth, children);

@@ -13,6 +13,7 @@
 #include "choice.h"
 #include "deepen.h"
 #include "evaluation.h"
+#include "reach.h"
 #include "solve.h"
 #include "threads.h"
 
@@ -36,9 +37,10 @@ public:
     }
 
     // The move to play within `budget`, or sooner when the position is
-    // solved.  `limit` may stop it earlier still; the move is then the best
-    // found so far (any legal move if nothing was searched).
-    Choice Think(const Position& p, std::chrono::milliseconds budget, const Limit& limit) {
+    // solved or `reach` stops the search.  `limit` may stop it earlier
+    // still; the move is then the best found so far (any legal move if
+    // nothing was searched).
+    Choice Think(const Position& p, std::chrono::milliseconds budget, const Limit& limit, const Reach& reach = {}) {
         Choice choice;
         if (Finished(p, choice)) return choice;
         if (choice.kind == Choice::Kind::Pass) {
@@ -50,13 +52,14 @@ public:
         }
         const auto start = Limit::Clock::now();
         const int empties = B::Empties(p);
-        const bool solvable = empties <= ExactReach(budget, B::Cells <= 64);
+        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells <= 64), reach.exact);
         // Before trying to solve, a short search leaves a good move in case
         // the solve does not finish in time.
         const auto searchEnd = solvable ? start + budget / 6 : start + budget;
         const Limit searchLimit(std::min(searchEnd, limit.Deadline()), nullptr);
-        choice = OnEveryThread(table_.Threads(), searchLimit,
-                               [&](const Limit& l) { return Deepen<B>(table_, p, empties, start, l, limit); });
+        choice = OnEveryThread(table_.Threads(), searchLimit, [&](const Limit& l) {
+            return Deepen<B>(table_, p, std::min(empties, reach.depth), start, l, limit);
+        });
         if (solvable && !limit.Reached()) {
             const Choice solved = Solve(p, limit);
             if (solved.complete) {
@@ -88,10 +91,11 @@ public:
     // Moves that a symmetry of the position maps onto each other lead to
     // images of one position and have one score: only one of each set is
     // searched, and the others take its score.
-    Ratings RateMoves(const Position& p, std::chrono::milliseconds budget, const Limit& limit) {
+    Ratings RateMoves(const Position& p, std::chrono::milliseconds budget, const Limit& limit,
+                      const Reach& reach = {}) {
         const auto moves = B::Moves(p);
         const unsigned symmetries = B::Symmetries(p);
-        const Ratings searched = RateEach(p, B::Distinct(p, moves), budget, limit);
+        const Ratings searched = RateEach(p, B::Distinct(p, moves), budget, limit, reach);
         Ratings ratings{{}, searched.nodes};
         B::ForEach(moves, [&](int s) {
             const int representative = B::Representative(symmetries, s);
@@ -107,7 +111,7 @@ public:
 private:
     // Each of `moves` with a score of its own, as RateMoves gives them.
     Ratings RateEach(const Position& p, const typename B::Set& moves, std::chrono::milliseconds budget,
-                     const Limit& limit) {
+                     const Limit& limit, const Reach& reach) {
         std::vector<Position> children;
         Ratings ratings;
         B::ForEach(moves, [&](int s) {
@@ -119,12 +123,12 @@ private:
         const auto start = Limit::Clock::now();
         const int empties = B::Empties(p);
         // Each move is solved on its own, so the reach is a little shorter.
-        const bool solvable = empties <= ExactReach(budget, B::Cells <= 64) - 1;
+        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells <= 64) - 1, reach.exact);
         const Limit searchLimit(std::min(solvable ? start + budget / 6 : start + budget, limit.Deadline()), nullptr);
         ratings = OnEveryThread(table_.Threads(), searchLimit, [&](const Limit& l) {
             Ratings found{ratings.moves, 0};
             Midgame<B> search(table_, l);
-            for (int depth = 1; depth < empties; ++depth) {
+            for (int depth = 1; depth < empties && depth <= reach.depth; ++depth) {
                 std::vector<Rated> ply = found.moves;
                 for (std::size_t i = 0; i < children.size(); ++i) {
                     ply[i].score = -search.Search(children[i], -Infinity, Infinity, depth - 1);

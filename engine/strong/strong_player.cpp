@@ -6,6 +6,7 @@
 
 #include "backend.h"
 #include "cpu.h"
+#include "level.h"
 
 namespace reversi {
 
@@ -28,13 +29,39 @@ StrongAnswer StrongPlayer::Solve(const Position& position, Side side, const std:
 }
 
 StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chrono::milliseconds budget,
-                                 const std::atomic<bool>* cancel) {
-    return For(position, side).Think(position, side, budget, cancel);
+                                 const std::atomic<bool>* cancel, StrongLevel level) {
+    if (level.level < StrongLevel::Weakest || level.level > StrongLevel::Strongest)
+        throw std::invalid_argument("the level must be 1 to 10");
+    strong::Backend& backend = For(position, side);
+    if (level.level == StrongLevel::Strongest) return backend.Think(position, side, budget, cancel, {});
+    const strong::LevelPlay play = strong::LevelPlays[level.level - 1];
+    if (play.slack == 0) return backend.Think(position, side, budget, cancel, play.reach);
+
+    // Every move judged alike, to pick among those near the best.
+    const std::vector<StrongRating> ratings = backend.RateMoves(position, side, budget, cancel, play.reach);
+    if (ratings.empty()) return backend.Think(position, side, budget, cancel, play.reach);  // a pass, or the end
+    double best = ratings.front().score;
+    for (const StrongRating& r : ratings) best = std::max(best, r.score);
+    std::vector<StrongRating> near;
+    for (const StrongRating& r : ratings)
+        if (r.score >= best - play.slack) near.push_back(r);
+    std::vector<char> cells;
+    for (int x = 0; x < position.BoardSize(); ++x)
+        for (int y = 0; y < position.BoardSize(); ++y) cells.push_back(position.Cell(x, y));
+    const StrongRating& chosen = near[strong::Mix(level.seed, cells, Stone(side)) % near.size()];
+    StrongAnswer answer;
+    answer.kind = StrongAnswer::Kind::Move;
+    answer.square = chosen.square;
+    answer.score = chosen.score;
+    answer.exact = chosen.exact;
+    answer.depth = chosen.depth;
+    answer.complete = chosen.depth > 0;
+    return answer;
 }
 
 std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                   const std::atomic<bool>* cancel) {
-    return For(position, side).RateMoves(position, side, budget, cancel);
+    return For(position, side).RateMoves(position, side, budget, cancel, {});
 }
 
 void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,

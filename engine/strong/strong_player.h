@@ -49,6 +49,18 @@ struct StrongRating {
     friend bool operator==(const StrongRating&, const StrongRating&) = default;
 };
 
+// How strongly the strong player plays.  Level 10 is its full strength;
+// each level below searches fewer plies and solves a shorter ending, and
+// the lowest now and then play a move nearly as good as the best instead
+// of it, picked by `seed`: one seed a game, so that games differ, while a
+// question asked twice in one game gets the same answer.
+struct StrongLevel {
+    static constexpr int Weakest = 1;
+    static constexpr int Strongest = 10;
+    int level = Strongest;
+    std::uint64_t seed = 0;
+};
+
 class StrongPlayer {
 public:
     // Which build of the search to run: the fastest this processor can run,
@@ -69,10 +81,11 @@ public:
     // std::logic_error when no game has been set up.
     StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel = nullptr);
 
-    // The move to play within `budget`, sooner when the position is solved
-    // or `cancel` is set.
+    // The move to play at `level` within `budget`, sooner when the position
+    // is solved, the level searches no further or `cancel` is set.  Throws
+    // std::invalid_argument for a level outside 1 to 10.
     StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
-                       const std::atomic<bool>* cancel = nullptr);
+                       const std::atomic<bool>* cancel = nullptr, StrongLevel level = {});
 
     // Every legal move of `side` with its score, each searched on its own,
     // in scan order (x outer, y inner): exact where the solver finished
