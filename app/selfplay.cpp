@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/perft.h"
 #include "engine/position_line.h"
 #include "engine/record.h"
@@ -98,7 +99,7 @@ int SelfPlay(int size, int depth) {
     reversi::Side side = reversi::Side::Black;
     reversi::Score score;
     while (score.verdict == reversi::Verdict::GoesOn) {
-        if (const auto move = engine.ComputerMove(side, depth))
+        if (const auto move = reversi::greedy::ComputerMove(engine, side, depth))
             std::printf("%c %d %d\n", reversi::Stone(side), move->x, move->y);
         else
             std::printf("%c pass\n", reversi::Stone(side));

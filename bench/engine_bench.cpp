@@ -14,11 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "tests/oracle/oracle.h"
 
 namespace {
@@ -35,6 +37,13 @@ reversi::Side Next(reversi::Side side) { return reversi::Opponent(side); }
 char Next(char side) { return reversi::oracle::Opponent(side); }
 bool GoesOn(const reversi::Position& e) { return e.GameResult().verdict == reversi::Verdict::GoesOn; }
 bool GoesOn(reversi::oracle::Engine& e) { return e.GameResult() == reversi::oracle::GoesOn; }
+// Each engine's computer player plays its move.
+std::optional<reversi::Square> PlayMove(reversi::Position& e, reversi::Side side, int depth) {
+    return reversi::greedy::ComputerMove(e, side, depth);
+}
+std::optional<reversi::Square> PlayMove(reversi::oracle::Engine& e, char side, int depth) {
+    return e.ComputerMove(side, depth);
+}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -53,7 +62,7 @@ std::pair<E, SideOf<E>> MidGame(int size) {
     e.NewGame(size);
     SideOf<E> side = FirstMover<E>;
     for (int move = 0; move < size * size / 3; ++move) {
-        e.ComputerMove(side, 0);
+        PlayMove(e, side, 0);
         side = Next(side);
     }
     return {e, side};
@@ -73,7 +82,7 @@ void ComputerMove(benchmark::State& state, std::string engine, int size, int dep
     for (auto _ : state) {
         E e = start;
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(e.ComputerMove(side, depth));
+        benchmark::DoNotOptimize(PlayMove(e, side, depth));
         seconds += Seconds(Clock::now() - t0);
     }
     Compare(state, "ComputerMove " + std::to_string(size) + "/" + std::to_string(depth), engine,
@@ -90,7 +99,7 @@ void SelfPlayGame(benchmark::State& state, std::string engine, int size, int dep
         SideOf<E> side = FirstMover<E>;
         do {
             const auto t0 = Clock::now();
-            benchmark::DoNotOptimize(e.ComputerMove(side, depth));
+            benchmark::DoNotOptimize(PlayMove(e, side, depth));
             const double move = Seconds(Clock::now() - t0);
             seconds += move;
             worst = std::max(worst, move);

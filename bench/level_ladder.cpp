@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/strong.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::vector<Square> Legal(const Position& p, Side side) {
 void Move(Position& p, Side side, const Contestant& who, std::uint64_t seed, int ms, StrongPlayer& strong,
           double& slowest) {
     if (!who.strong) {
-        p.ComputerMove(side, who.level);
+        greedy::ComputerMove(p, side, who.level);
         return;
     }
     const auto t0 = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/strong.h"
 
 namespace {
@@ -54,7 +55,7 @@ int PlayGame(int size, int openingMoves, std::mt19937_64& dice, Side strongSide,
                 e.PlaceStone(side, answer.square.x, answer.square.y);
             }
         } else {
-            e.ComputerMove(side, ownDepth);
+            greedy::ComputerMove(e, side, ownDepth);
         }
         side = Opponent(side);
     }

@@ -59,23 +59,11 @@ struct Square {
 // puts its first black stone.
 constexpr Square CentreSquare(int size) { return {size / 2 - 1, size / 2 - 1}; }
 
-struct RatedSquare {
-    Square square;
-    int rating;
-    friend constexpr bool operator==(const RatedSquare&, const RatedSquare&) = default;
-};
-
-struct MoveRatings {
-    std::vector<RatedSquare> squares;
-    std::optional<Square> choice;
-};
-
 constexpr Side Opponent(Side side) { return side == Side::White ? Side::Black : Side::White; }
 
 constexpr int CellIndex(int x, int y) { return x * MaxBoardSize + y; }
 
-// A position: the board in play, its size and the rules' operations on it,
-// with the game's own computer player's ratings.
+// A position: the board in play, its size and the rules' operations on it.
 class Position {
 public:
     // A new game of side `size` with the four centre stones.  Throws
@@ -111,13 +99,6 @@ public:
 
     // Whether `side` has a legal square anywhere on the board.
     bool HasLegalMove(Side side) const;
-
-    // The game's own computer player's ratings and its move, as
-    // greedy::RateMoves and greedy::ComputerMove (engine/greedy.h) give
-    // them; kept here for the callers written before the player had a home
-    // of its own.
-    MoveRatings RateMoves(Side side, int depth) const;
-    std::optional<Square> ComputerMove(Side side, int depth);
 
 private:
     char& At(int x, int y) { return board_[CellIndex(x, y)]; }

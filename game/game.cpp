@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "engine/greedy.h"
 #include "game/pass_rule.h"
 
 namespace reversi {
@@ -12,7 +13,7 @@ constexpr unsigned Played = Update::Stones | Update::Caption | Update::Side | Up
 }  // namespace
 
 std::optional<Square> ComputerChoice(const Question& question) {
-    return question.position.RateMoves(question.side, question.depth).choice;
+    return greedy::RateMoves(question.position, question.side, question.depth).choice;
 }
 
 std::optional<Question> Game::ComputerToMove() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/perft.h"
 #include "engine/probe.h"
 #include "tests/oracle/oracle.h"
@@ -152,7 +153,7 @@ void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
     }
     // The list the trace shows is every legal square with its rating, and
     // its choice is the move the computer plays.
-    const MoveRatings rated = p.fast.RateMoves(S(side), depth);
+    const MoveRatings rated = greedy::RateMoves(p.fast, S(side), depth);
     ASSERT_EQ(rated.squares.size(), legal.size());
     for (std::size_t i = 0; i < legal.size(); ++i) {
         ASSERT_EQ(rated.squares[i].square, legal[i]);
@@ -160,7 +161,7 @@ void ExpectSamePlayer(Pair& p, Dice& dice, char side, int depth) {
     }
     Pair after = p;
     ASSERT_EQ(rated.choice, after.slow.ComputerMove(side, depth));
-    ASSERT_EQ(after.fast.ComputerMove(S(side), depth), rated.choice);
+    ASSERT_EQ(greedy::ComputerMove(after.fast, S(side), depth), rated.choice);
     ASSERT_EQ(after.fast.Cells(), after.slow.Cells());
     ASSERT_EQ(p.fast.Cells(), before);
 }

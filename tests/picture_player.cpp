@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         }
     std::printf("black %d white %d\n", black, white);
     const std::optional<reversi::Square> move =
-        engine.ComputerMove(side == "B" ? reversi::Side::Black : reversi::Side::White, *depth);
+        reversi::greedy::ComputerMove(engine, side == "B" ? reversi::Side::Black : reversi::Side::White, *depth);
     if (move)
         std::printf("%d %d\n", move->x, move->y);
     else

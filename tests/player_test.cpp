@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/probe.h"
 #include "position.h"
 
@@ -58,7 +59,7 @@ TEST(ComputerMove, PlaysTheFirstOfEqualSquaresOnTheOpening) {
     e.NewGame(6);
     for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}, {3, 1}, {4, 2}})
         EXPECT_EQ(probe::Rating(e, Side::Black, x, y, 0), 2);
-    EXPECT_EQ(e.ComputerMove(Side::Black, 0), (Square{1, 3}));
+    EXPECT_EQ(greedy::ComputerMove(e, Side::Black, 0), (Square{1, 3}));
     EXPECT_EQ(e.Cell(1, 3), Black);
     EXPECT_EQ(e.Cell(2, 3), Black);
 }
@@ -67,15 +68,15 @@ TEST(ComputerMove, StillMovesWhenEverySquareRatesBelowZero) {
     Position e = EverySquareBelowZero();
     EXPECT_EQ(probe::Rating(e, Side::Black, 1, 1, 0), -4);
     EXPECT_EQ(probe::Rating(e, Side::Black, 1, 6, 0), -2);
-    EXPECT_EQ(e.ComputerMove(Side::Black, 0), (Square{1, 6}));
+    EXPECT_EQ(greedy::ComputerMove(e, Side::Black, 0), (Square{1, 6}));
     EXPECT_EQ(e.Cell(3, 6), Black);
 }
 
 TEST(ComputerMove, PassesWithoutTouchingTheBoard) {
     Position e = FromRows({"BBW.", "....", "....", "...."});
     const Board before = e.Cells();
-    EXPECT_EQ(e.ComputerMove(Side::White, 0), std::nullopt);
-    EXPECT_EQ(e.ComputerMove(Side::White, 5), std::nullopt);
+    EXPECT_EQ(greedy::ComputerMove(e, Side::White, 0), std::nullopt);
+    EXPECT_EQ(greedy::ComputerMove(e, Side::White, 5), std::nullopt);
     EXPECT_EQ(e.Cells(), before);
 }
 
@@ -128,7 +129,7 @@ TEST(ComputerMove, PlaysALegalMoveAtEveryDepthAControlCanGive) {
         Side side = Side::Black;
         for (int turn = 0; turn < 6; ++turn) {
             Position before = e;
-            const auto move = e.ComputerMove(side, depth);
+            const auto move = greedy::ComputerMove(e, side, depth);
             ASSERT_TRUE(move);
             EXPECT_TRUE(before.IsLegalMove(side, move->x, move->y));
             before.PlaceStone(side, move->x, move->y);
@@ -144,10 +145,10 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
     const Board before = e.Cells();
     for (const char code : {'X', Empty, '\0'}) {
         const Side odd = static_cast<Side>(code);
-        EXPECT_THROW(e.ComputerMove(odd, 1), std::invalid_argument) << int{code};
+        EXPECT_THROW(greedy::ComputerMove(e, odd, 1), std::invalid_argument) << int{code};
         EXPECT_THROW(probe::LookAhead(e, odd, 2, 3, 0, 1), std::invalid_argument) << int{code};
         EXPECT_EQ(probe::Rating(e, odd, 2, 3, 1), std::nullopt) << int{code};
-        EXPECT_THROW(e.RateMoves(odd, 1), std::invalid_argument) << int{code};
+        EXPECT_THROW(greedy::RateMoves(e, odd, 1), std::invalid_argument) << int{code};
         EXPECT_FALSE(e.HasLegalMove(odd)) << int{code};
     }
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, 8}, {INT_MIN, INT_MAX}}) {
@@ -158,8 +159,8 @@ TEST(ComputerPlayer, RefusesWhatNoControlCanGiveAndKeepsTheBoard) {
 
     // A game not yet set up has no square at all.
     Position none;
-    EXPECT_EQ(none.ComputerMove(Side::Black, 3), std::nullopt);
-    EXPECT_TRUE(none.RateMoves(Side::Black, 3).squares.empty());
+    EXPECT_EQ(greedy::ComputerMove(none, Side::Black, 3), std::nullopt);
+    EXPECT_TRUE(greedy::RateMoves(none, Side::Black, 3).squares.empty());
     EXPECT_FALSE(none.HasLegalMove(Side::Black));
     EXPECT_THROW(probe::LookAhead(none, Side::Black, 0, 0, 0, 3), std::out_of_range);
     EXPECT_EQ(none.GameResult(), (Score{Verdict::Draw, 0, 0}));

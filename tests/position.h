@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 
 namespace reversi::testing {
 
@@ -51,7 +52,7 @@ inline Position SelfPlay(int size, int blackDepth, int whiteDepth, int plies = I
     e.NewGame(size);
     Side side = Side::Black;
     for (int ply = 0; ply < plies && e.GameResult().verdict == Verdict::GoesOn; ++ply, side = Opponent(side))
-        e.ComputerMove(side, side == Side::Black ? blackDepth : whiteDepth);
+        greedy::ComputerMove(e, side, side == Side::Black ? blackDepth : whiteDepth);
     return e;
 }
 

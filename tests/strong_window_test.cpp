@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/greedy.h"
 #include "engine/position_line.h"
 #include "net/ServerSocket.h"
 #include "tests/match_support.h"
@@ -366,7 +367,7 @@ TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
     // Unticked, the trace shows the game's own ratings again.
     Click(form->CheckBox3);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->Trace->Ratings(), Endgame().RateMoves(Side::White, 0).squares);
+    EXPECT_EQ(form->Trace->Ratings(), reversi::greedy::RateMoves(Endgame(), Side::White, 0).squares);
 }
 
 // A search that fails (here: asked about a board never set up) still

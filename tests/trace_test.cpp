@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/greedy.h"
 #include "engine/probe.h"
 #include "tests/position.h"
 #include "ui/BoardPicture.h"
@@ -53,7 +54,7 @@ EngineView AskTheEngine(const reversi::Position& engine, reversi::Side side, int
             EXPECT_EQ(r.has_value(), engine.IsLegalMove(side, x, y)) << Text(Square{x, y});
             if (r) view.ratings.push_back({{x, y}, *r});
         }
-    view.choice = player.ComputerMove(side, depth);
+    view.choice = reversi::greedy::ComputerMove(player, side, depth);
     return view;
 }
 
@@ -154,7 +155,7 @@ TEST_F(Trace, FollowsMovesNewBoardsPassesAndChangesOfSideOrDepth) {
     auto answer = [&](reversi::Side side, int depth, std::optional<Square> player = std::nullopt) {
         reversi::Position e = form->Position();
         if (player) e.PlaceStone(reversi::Opponent(side), player->x, player->y);
-        return e.ComputerMove(side, depth).value();
+        return reversi::greedy::ComputerMove(e, side, depth).value();
     };
     const Step steps[] = {
         {"ticked", [&] { Click(form->CheckBox1); }, Black, 0},

@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "engine/greedy.h"
 #include "engine/record.h"
 #include "ui/Captions.h"
 #include "ui/RecordText.h"
@@ -175,7 +176,7 @@ TEST_F(WindowTakeBack, APastedRecordComesBackOneMoveAtATime) {
     e.PlaceStone(reversi::Side::Black, 1, 3);
     e.PlaceStone(reversi::Side::White, 1, 2);
     const reversi::RecordedMove third{reversi::Side::Black,
-                                      e.RateMoves(reversi::Side::Black, 0).squares.front().square};
+                                      reversi::greedy::RateMoves(e, reversi::Side::Black, 0).squares.front().square};
     const QString two = "6\nBb4 Wb3\n";
     const QString three = two + QString::fromStdString(reversi::MoveText(third));
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/greedy.h"
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
@@ -343,8 +344,8 @@ TEST_F(Window, DepthTypedOutOfRangeReachesTheComputerThroughABoardClick) {
     reversi::Position deep = form->Position(), capped = form->Position();
     deep.PlaceStone(reversi::Side::Black, 0, 1);
     capped.PlaceStone(reversi::Side::Black, 0, 1);
-    const auto deepAnswer = deep.ComputerMove(reversi::Side::White, 99);
-    const auto cappedAnswer = capped.ComputerMove(reversi::Side::White, 10);
+    const auto deepAnswer = reversi::greedy::ComputerMove(deep, reversi::Side::White, 99);
+    const auto cappedAnswer = reversi::greedy::ComputerMove(capped, reversi::Side::White, 10);
     ASSERT_TRUE(deepAnswer && cappedAnswer);
     ASSERT_NE(*deepAnswer, *cappedAnswer) << "the position no longer tells the depths apart";
 

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/greedy.h"
+
 StrongThinker::StrongThinker(std::size_t tableMegabytes, QObject* parent)
     : QObject(parent), tableMegabytes_(tableMegabytes) {}
 
@@ -49,7 +51,7 @@ void StrongThinker::Think(const reversi::Position& position, reversi::Side side,
             } catch (const std::exception&) {
                 // No memory for its table, say: the game's own player answers
                 // rather than none at all.
-                move = position.RateMoves(side, 0).choice;
+                move = reversi::greedy::RateMoves(position, side, 0).choice;
             }
             if (stop) return;
             HandBack(request, true, [moved, move] { moved(move); });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/greedy.h"
 #include "ui/BoardPicture.h"
 #include "ui/StrongThinker.h"
 
@@ -84,7 +85,7 @@ void TraceOverlay::Rate() {
     }
     Key key{engine_->Cells(), engine_->BoardSize(), side_, depth_};
     if (rated_ == key) return;
-    reversi::MoveRatings rated = engine_->RateMoves(side_, depth_);
+    reversi::MoveRatings rated = reversi::greedy::RateMoves(*engine_, side_, depth_);
     ratings_ = std::move(rated.squares);
     best_ = rated.choice;
     rated_ = std::move(key);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/strong.h"
 
 class BoardPicture;

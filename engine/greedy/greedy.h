@@ -1,12 +1,29 @@
 // The game's own computer player, beside the strong one (engine/strong.h):
 // it rates every legal square by its captures and the square's weight,
 // refined by a greedy look-ahead, and plays the best.  A player of the
-// position, not a part of it: Position::RateMoves and ComputerMove ask it.
+// position, not a part of it.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "../board.h"
+
+namespace reversi {
+
+// A legal square and the rating the player gives it.
+struct RatedSquare {
+    Square square;
+    int rating;
+    friend constexpr bool operator==(const RatedSquare&, const RatedSquare&) = default;
+};
+
+struct MoveRatings {
+    std::vector<RatedSquare> squares;
+    std::optional<Square> choice;
+};
+
+}  // namespace reversi
 
 namespace reversi::greedy {
 

@@ -116,8 +116,4 @@ std::optional<Square> ComputerMove(Position& position, Side side, int depth) {
 
 }  // namespace greedy
 
-MoveRatings Position::RateMoves(Side side, int depth) const { return greedy::RateMoves(*this, side, depth); }
-
-std::optional<Square> Position::ComputerMove(Side side, int depth) { return greedy::ComputerMove(*this, side, depth); }
-
 }  // namespace reversi

@@ -1,6 +1,6 @@
 // The computer player's inner ratings, one square at a time, for the tests
 // and the fuzz target that hold them against the reference engine and the
-// figures worked out by hand.  The game itself only asks Position::RateMoves,
+// figures worked out by hand.  The game itself only asks greedy::RateMoves,
 // which rates every legal square at once.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "engine/probe.h"
 #include "tests/oracle/oracle.h"
 
@@ -80,7 +81,9 @@ public:
     std::optional<int> Rating(char side, int x, int y, int depth) const {
         return reversi::probe::Rating(e_, S(side), x, y, depth);
     }
-    std::optional<reversi::Square> ComputerMove(char side, int depth) { return e_.ComputerMove(S(side), depth); }
+    std::optional<reversi::Square> ComputerMove(char side, int depth) {
+        return reversi::greedy::ComputerMove(e_, S(side), depth);
+    }
 
 private:
     reversi::Position e_;

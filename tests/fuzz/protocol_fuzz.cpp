@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/board.h"
+#include "engine/greedy.h"
 #include "net/protocol.h"
 
 namespace {
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             while (session.OurTurn()) {
                 Check(toMove == session.OurSide());
-                (void)session.Sent(engine.ComputerMove(toMove, 0));
+                (void)session.Sent(reversi::greedy::ComputerMove(engine, toMove, 0));
                 toMove = Opponent(toMove);
                 session.Played(engine.GameResult().verdict != Verdict::GoesOn);
             }
