@@ -12,7 +12,7 @@ reversi=${REVERSI:-build/app/reversi}
 out=${1:-docs/screenshot.png}
 analysis_out=${2:-docs/analysis.png}
 
-. tests/lib.sh
+. tests/app/lib.sh
 start_xvfb 1440x900
 "$reversi" --think-ms 300 2>/dev/null &
 game_pid=$!

@@ -15,7 +15,7 @@
 #include <span>
 
 #include "net/protocol.h"
-#include "tests/match_player.h"
+#include "tests/net/match_player.h"
 
 namespace reversi::testing {
 

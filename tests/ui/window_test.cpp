@@ -20,8 +20,8 @@
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
-#include "tests/position.h"
-#include "window_driver.h"
+#include "tests/support/position.h"
+#include "tests/ui/window_driver.h"
 
 // Failure messages show captions as text.
 void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }

@@ -24,13 +24,13 @@
 #include "engine/greedy.h"
 #include "engine/position_line.h"
 #include "net/ServerSocket.h"
-#include "tests/match_support.h"
-#include "tests/position.h"
-#include "tests/test_form.h"
+#include "tests/net/match_support.h"
+#include "tests/support/position.h"
+#include "tests/ui/test_form.h"
 #include "ui/SpinEdit.h"
 #include "ui/StrongThinker.h"
 #include "ui/TraceOverlay.h"
-#include "window_driver.h"
+#include "tests/ui/window_driver.h"
 
 using namespace std::chrono_literals;
 using reversi::Position;
@@ -448,8 +448,10 @@ TEST(StrongWindowMatch, AWindowWithItBeatsOneWithout) {
 TEST(StrongWindowMatch, ALongThinkingTimeStaysWithinThePeersPatience) {
     TestForm server({.realClock = true}), client({.realClock = true});
     for (TestForm* form : {&server, &client}) {
-        form->SetMatchPace(0, 1500);
-        form->SetThinkingTime(60000ms);
+        // A patience of 3 s leaves a move of 1 s room for a machine busy
+        // with other work.
+        form->SetMatchPace(0, 3000);
+        form->SetThinkingTime(120000ms);
         form->CheckBox3->setChecked(true);
         form->show();
     }

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "engine/board.h"
-#include "match_support.h"
-#include "match_player.h"
+#include "tests/net/match_support.h"
+#include "tests/net/match_player.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
-#include "unanswered_host.h"
-#include "version1_peer.h"
+#include "tests/net/unanswered_host.h"
+#include "tests/net/version1_peer.h"
 
 using namespace reversi;
 using namespace reversi::testing;

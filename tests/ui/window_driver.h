@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/BoardPicture.h"
-#include "tests/test_form.h"
+#include "tests/ui/test_form.h"
 #include "ui/Unit1.h"
 
 namespace reversi::testing {

@@ -34,7 +34,7 @@
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
-#include "tests/test_form.h"
+#include "tests/ui/test_form.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 
 #include "engine/strong.h"
 #include "game/analysis.h"
-#include "tests/match_support.h"
-#include "tests/position.h"
+#include "tests/net/match_support.h"
+#include "tests/support/position.h"
 #include "ui/AnalysisTable.h"
 #include "ui/AnalysisWindow.h"
 #include "ui/ScoreGraph.h"
 #include "ui/SpinEdit.h"
-#include "window_driver.h"
+#include "tests/ui/window_driver.h"
 
 using namespace std::chrono_literals;
 using reversi::Square;

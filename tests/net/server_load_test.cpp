@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "ui/SpinEdit.h"
-#include "tests/test_form.h"
+#include "tests/ui/test_form.h"
 #include "ui/Unit1.h"
-#include "match_support.h"
+#include "tests/net/match_support.h"
 
 using namespace reversi;
 using namespace reversi::testing;

@@ -24,7 +24,7 @@
 #include "engine/strong/perft.h"
 #include "engine/strong/stability.h"
 #include "engine/strong/symmetry.h"
-#include "strong_rules.h"
+#include "tests/engine/strong_rules.h"
 
 using namespace reversi;
 using strong::BitboardPerft;

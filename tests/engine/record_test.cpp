@@ -10,7 +10,7 @@
 
 #include "engine/board.h"
 #include "engine/record.h"
-#include "tests/random_record.h"
+#include "tests/support/random_record.h"
 
 namespace reversi {
 // Failures show a record as its text.

@@ -7,7 +7,7 @@
 #include "engine/board.h"
 #include "engine/greedy.h"
 #include "engine/probe.h"
-#include "position.h"
+#include "tests/support/position.h"
 
 using namespace reversi;
 using reversi::testing::EverySquareBelowZero;

@@ -4,8 +4,8 @@
 
 #include "engine/board.h"
 #include "net/protocol.h"
-#include "tests/match_player.h"
-#include "tests/position.h"
+#include "tests/net/match_player.h"
+#include "tests/support/position.h"
 
 using namespace reversi;
 using namespace reversi::net;

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <optional>
 
-#include "match_support.h"
+#include "tests/net/match_support.h"
 #include "net/ServerSocket.h"
 
 using namespace reversi::net;

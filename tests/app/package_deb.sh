@@ -55,7 +55,7 @@ else
 fi
 
 # ---- the package build ----
-if ! CMAKE=$cmake CPACK=$cpack bash "$(dirname "$0")/../scripts/deb.sh" "$package_build" "$work/out" \
+if ! CMAKE=$cmake CPACK=$cpack bash "$(dirname "$0")/../../scripts/deb.sh" "$package_build" "$work/out" \
     >"$work/cpack.log" 2>&1; then
   echo "FAIL: scripts/deb.sh"; cat "$work/cpack.log"; exit 1
 fi
@@ -137,7 +137,7 @@ done
 copyright="$usr/share/doc/reversi/copyright"
 check "the copyright file is in Debian's machine-readable format" \
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
-license="$(dirname "$0")/../LICENSE"
+license="$(dirname "$0")/../../LICENSE"
 holder=$(sed -n 's/^Copyright (c) //p' "$license")
 check "the copyright file names the holder of LICENSE ($holder)" grep -qxF "Copyright: $holder" "$copyright"
 # The licence paragraph, indentation and dots taken off, is LICENSE's text.

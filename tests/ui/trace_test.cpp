@@ -18,12 +18,12 @@
 
 #include "engine/greedy.h"
 #include "engine/probe.h"
-#include "tests/position.h"
+#include "tests/support/position.h"
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
 #include "ui/Unit1.h"
-#include "window_driver.h"
+#include "tests/ui/window_driver.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/record.h"
 #include "engine/strong.h"
 #include "game/analysis.h"
-#include "tests/random_record.h"
+#include "tests/support/random_record.h"
 
 using namespace reversi;
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "strong_rules.h"
+#include "tests/engine/strong_rules.h"
 
 namespace reversi {
 

@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <functional>
 
-#include "tests/position.h"
+#include "tests/support/position.h"
 #include "ui/BoardPicture.h"
 #include "ui/SpinEdit.h"
-#include "window_driver.h"
+#include "tests/ui/window_driver.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <span>
 
 #include "net/protocol.h"
-#include "tests/match_player.h"
-#include "tests/position.h"
+#include "tests/net/match_player.h"
+#include "tests/support/position.h"
 
 namespace reversi::testing {
 

@@ -23,8 +23,8 @@
 #include "ui/RecordText.h"
 #include "ui/SpinEdit.h"
 #include "ui/TraceOverlay.h"
-#include "tests/position.h"
-#include "window_driver.h"
+#include "tests/support/position.h"
+#include "tests/ui/window_driver.h"
 
 namespace {
 

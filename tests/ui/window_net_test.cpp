@@ -27,11 +27,11 @@
 #include "ui/BoardPicture.h"
 #include "ui/Captions.h"
 #include "ui/SpinEdit.h"
-#include "tests/test_form.h"
+#include "tests/ui/test_form.h"
 #include "ui/Unit1.h"
-#include "match_support.h"
-#include "unanswered_host.h"
-#include "version1_peer.h"
+#include "tests/net/match_support.h"
+#include "tests/net/unanswered_host.h"
+#include "tests/net/version1_peer.h"
 
 using namespace reversi;
 using namespace reversi::testing;

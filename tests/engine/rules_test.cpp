@@ -4,7 +4,7 @@
 
 #include "engine/board.h"
 #include "engine/perft.h"
-#include "position.h"
+#include "tests/support/position.h"
 
 namespace reversi {
 // Failures show a score as its verdict and counts.

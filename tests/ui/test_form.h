@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "game/report.h"
-#include "tests/game_access.h"
+#include "tests/game/game_access.h"
 #include "ui/Unit1.h"
 
 namespace reversi::testing {

@@ -48,10 +48,10 @@
 #include <string>
 #include <vector>
 
-#include "match_support.h"
+#include "tests/net/match_support.h"
 #include "net/Match.h"
 #include "net/protocol.h"
-#include "tests/test_form.h"
+#include "tests/ui/test_form.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/record.h"
 #include "game/game.h"
-#include "tests/match_support.h"
-#include "tests/position.h"
+#include "tests/net/match_support.h"
+#include "tests/support/position.h"
 #include "ui/ComputerTurn.h"
 
 using namespace std::chrono_literals;

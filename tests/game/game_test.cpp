@@ -12,8 +12,8 @@
 #include "engine/record.h"
 #include "game/game.h"
 #include "game/pass_rule.h"
-#include "tests/game_access.h"
-#include "tests/position.h"
+#include "tests/game/game_access.h"
+#include "tests/support/position.h"
 
 using namespace reversi;
 using reversi::testing::Cells;
