@@ -3,87 +3,27 @@
 #include <cstddef>
 #include <utility>
 
+#include "scan.h"
+#include "transcript.h"
+
 namespace reversi {
 
 namespace {
 
+using text::IsDigit;
+using text::Lower;
+using text::Refuse;
+using text::SpaceLength;
+
 constexpr std::size_t MovesPerLine = 10;
 // Columns are named a to t, rows 1 to 20, whatever the board's size.
 constexpr char LastColumn = 'a' + MaxBoardSize - 1;
-// A token longer than this many characters is cut in the message, so that
-// a pasted page of prose does not fill the status line.
-constexpr int ShownCharacters = 20;
-
-constexpr std::string_view IdeographicSpace = "\u3000";
-constexpr std::string_view NoBreakSpace = "\u00a0";
-constexpr std::string_view Replacement = "\ufffd";
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool SameLetters(std::string_view text, std::string_view lower) {
     if (text.size() != lower.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (Lower(text[i]) != lower[i]) return false;
     return true;
-}
-
-// The length of the whitespace at the front of `text`, 0 when there is none.
-// Besides ASCII, the ideographic and the no-break space, which editors for
-// Chinese text put between words.
-std::size_t SpaceLength(std::string_view text) {
-    const char c = text.front();
-    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-    for (const std::string_view space : {IdeographicSpace, NoBreakSpace})
-        if (text.starts_with(space)) return space.size();
-    return 0;
-}
-
-// The length of the well-formed UTF-8 character at the front of `text`, 0
-// when the first byte does not start one (overlong forms, surrogates and
-// code points beyond U+10FFFF included).
-std::size_t CharacterLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        if (lead == 0xe0) low = 0xa0;
-        if (lead == 0xed) high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        if (lead == 0xf0) low = 0x90;
-        if (lead == 0xf4) high = 0x8f;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byte(i) & 0xc0) != 0x80) return 0;
-    return length;
-}
-
-// The token as the message shows it: its first characters, with a mark
-// where it was cut, and a replacement character for each byte that is not
-// part of a UTF-8 character, so that the message itself is always UTF-8.
-std::string Shown(std::string_view token) {
-    std::string shown;
-    for (int characters = 0; !token.empty(); ++characters) {
-        if (characters == ShownCharacters) return shown + "…";
-        const std::size_t length = CharacterLength(token);
-        shown += length == 0 ? Replacement : token.substr(0, length);
-        token.remove_prefix(length == 0 ? 1 : length);
-    }
-    return shown;
-}
-
-RecordReading Refuse(RecordFault fault, int token, std::string_view text, int size = 0, Side side = Side::Black) {
-    return {std::nullopt, RecordError{fault, token, std::string(text), Shown(text), size, side}};
 }
 
 // Hands out the whitespace-separated tokens of a text one by one, so that a
@@ -147,111 +87,6 @@ std::optional<RecordedMove> MoveOf(std::string_view token) {
     return RecordedMove{side, Square{column - 'a', number - 1}};
 }
 
-// ---- the usual transcript of 8 by 8 games ----
-
-constexpr int TranscriptSize = 8;
-constexpr std::string_view FullWidthComma = "\uff0c";
-
-bool IsLetter(char c) { return Lower(c) >= 'a' && Lower(c) <= 'z'; }
-
-// The length of what stands between two squares of a transcript at the
-// front of `text`: whitespace, a comma or the full stop after a move number;
-// 0 when there is none.
-std::size_t SeparatorLength(std::string_view text) {
-    if (text.front() == ',' || text.front() == '.') return 1;
-    if (text.starts_with(FullWidthComma)) return FullWidthComma.size();
-    return SpaceLength(text);
-}
-
-std::size_t DigitsLength(std::string_view text) {
-    std::size_t length = 0;
-    while (length < text.size() && IsDigit(text[length])) ++length;
-    return length;
-}
-
-// Hands out the squares of a transcript as written, a letter and its digits,
-// skipping what separates them and the move numbers; anything else comes
-// out as the run of text up to the next separator, which is no square.
-class TranscriptItems {
-public:
-    struct Item {
-        std::string_view text;
-        bool square;  // a letter and digits
-    };
-
-    explicit TranscriptItems(std::string_view text) : rest_(text) {}
-
-    std::optional<Item> Next() {
-        for (;;) {
-            while (!rest_.empty() && SeparatorLength(rest_) > 0) rest_.remove_prefix(SeparatorLength(rest_));
-            if (rest_.empty()) return std::nullopt;
-            // A move number stands alone, with a separator after it.
-            const std::size_t number = DigitsLength(rest_);
-            if (number == 0 || (number < rest_.size() && SeparatorLength(rest_.substr(number)) == 0)) break;
-            rest_.remove_prefix(number);
-        }
-        const std::size_t digits = IsLetter(rest_[0]) ? DigitsLength(rest_.substr(1)) : 0;
-        std::size_t length = digits > 0 ? 1 + digits : 0;
-        if (digits == 0)
-            while (length < rest_.size() && SeparatorLength(rest_.substr(length)) == 0) ++length;
-        const std::string_view item = rest_.substr(0, length);
-        rest_.remove_prefix(length);
-        return Item{item, digits > 0};
-    }
-
-private:
-    std::string_view rest_;
-};
-
-// Whether a text is a transcript rather than a record: its first item is a
-// square.
-bool IsTranscript(std::string_view text) {
-    const std::optional<TranscriptItems::Item> first = TranscriptItems(text).Next();
-    return first && first->square;
-}
-
-// The square of this game that a transcript's "f5" names: the transcript's
-// board seen in a mirror, so its column h is a.  None off the 8 by 8 board.
-std::optional<Square> MirroredSquare(std::string_view item) {
-    const int column = Lower(item[0]) - 'a';
-    if (item.size() != 2 || column >= TranscriptSize || item[1] < '1' || item[1] > '0' + TranscriptSize)
-        return std::nullopt;
-    return Square{TranscriptSize - 1 - column, item[1] - '1'};
-}
-
-RecordReading RefuseMove(RecordFault fault, int number, std::string_view text, Side side = Side::Black) {
-    RecordReading refusal = Refuse(fault, number, text, TranscriptSize, side);
-    refusal.error->form = RecordForm::Transcript;
-    return refusal;
-}
-
-RecordReading ReadTranscript(std::string_view text) {
-    GameRecord record{TranscriptSize, {}};
-    Position engine;
-    engine.NewGame(TranscriptSize);
-    Side side = Side::Black;
-    TranscriptItems items(text);
-    int number = 0;
-    for (std::optional<TranscriptItems::Item> item = items.Next(); item; item = items.Next()) {
-        ++number;
-        if (!item->square) return RefuseMove(RecordFault::BadMove, number, item->text);
-        const std::optional<Square> s = MirroredSquare(item->text);
-        if (!s) return RefuseMove(RecordFault::OffBoard, number, item->text);
-        // The transcript writes no passes: a side with no move passes
-        // wherever the other side has one.
-        if (!engine.HasLegalMove(side) && engine.HasLegalMove(Opponent(side))) {
-            record.moves.push_back({side, std::nullopt});
-            side = Opponent(side);
-        }
-        if (engine.Cell(s->x, s->y) != Empty) return RefuseMove(RecordFault::Occupied, number, item->text);
-        if (!engine.IsLegalMove(side, s->x, s->y)) return RefuseMove(RecordFault::NoCapture, number, item->text, side);
-        engine.PlaceStone(side, s->x, s->y);
-        record.moves.push_back({side, s});
-        side = Opponent(side);
-    }
-    return {std::move(record), std::nullopt};
-}
-
 }  // namespace
 
 std::string SquareName(Square square) { return static_cast<char>('a' + square.x) + std::to_string(square.y + 1); }
@@ -275,7 +110,7 @@ RecordReading ReadRecord(std::string_view text) {
     if (!first) return {std::nullopt, RecordError{}};
     GameRecord record{SizeOf(*first), {}};
     if (record.size < MinBoardSize) {
-        if (IsTranscript(text)) return ReadTranscript(text);
+        if (text::IsTranscript(text)) return text::ReadTranscript(text);
         return Refuse(RecordFault::BadSize, 1, *first);
     }
 
