@@ -44,7 +44,7 @@ start_xvfb() {
     # display taken exits at once.
     for _ in $(seq 300); do
       kill -0 "$pid" 2>/dev/null || break
-      if [ "$(tr -d ' \n' <"/tmp/.X$display-lock" 2>/dev/null)" = "$pid" ] &&
+      if [ "$({ tr -d ' \n' <"/tmp/.X$display-lock"; } 2>/dev/null)" = "$pid" ] &&
          DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
         started+=("$pid")
         export DISPLAY=":$display"
