@@ -15,7 +15,7 @@ THREAD_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
 THREAD_TESTS := strong_tests engine_tests background_thread_tests
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
 
-.PHONY: all deps build run test unit-test sanitize-test thread-test fuzz deb clean
+.PHONY: all deps build run train test unit-test sanitize-test thread-test fuzz deb clean
 
 all: build
 
@@ -28,6 +28,15 @@ build: deps
 
 run: build
 	$(BUILD)/app/reversi
+
+# The strong player's 8 by 8 evaluation learned again from scratch, into
+# data/patterns-8x8.bin: self-play games, the fit, the check on held-out
+# positions (docs/performance.md).  About an hour on 2 cores; never part of
+# `make test`, which only checks a tiny run.
+TRAIN_GAMES ?= 80000
+train: build
+	nice -n 10 $(BUILD)/train/train_patterns --games $(TRAIN_GAMES) --depth 4 --exact-from 16 --threads 2 \
+	  --check-exact 100 --out data/patterns-8x8.bin
 
 # Everything: the suite, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests that use threads under

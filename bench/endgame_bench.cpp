@@ -2,12 +2,13 @@
 // on the 6 by 6 board from the start, with the figures that compare it with
 // other solvers: time, nodes, nodes per second.
 //
-//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE]
+//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE...]
 //   build/bench/endgame_bench --six [--threads N] [--portable]
 //
-// FILE holds positions in the format of tests/positions/ffo1-39.txt (the
-// default): each is solved and checked against its published best moves and
-// score.  --six solves the 6 by 6 opening (known: white wins 20 to 16).
+// Each FILE holds positions in the format of tests/positions/ffo1-39.txt
+// (by default that one and ffo40-49.txt, the harder ones): each position is
+// solved and checked against its published best moves and score; --from and
+// --to pick positions by their numbers.  --six solves the 6 by 6 opening (known: white wins 20 to 16).
 // With --threads 1 the nodes per second are those of one core.  --portable
 // runs the build of the search for any x86-64 processor instead of the
 // fastest one this processor can run.
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/board.h"
 #include "engine/position_line.h"
@@ -38,12 +40,8 @@ std::string Signed(double score) {
     return text;
 }
 
-int SolveFile(const std::string& path, int threads, int from, int to, reversi::StrongPlayer::Build build) {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "endgame_bench: cannot read %s\n", path.c_str());
-        return 2;
-    }
+int SolveFiles(const std::vector<std::string>& paths, int threads, int from, int to,
+               reversi::StrongPlayer::Build build) {
     reversi::StrongPlayer player(1024, threads, build);
     // The table is made on the first question; a finished game asks it
     // outside the clock, so the first position's time is its search alone.
@@ -55,33 +53,41 @@ int SolveFile(const std::string& path, int threads, int from, int to, reversi::S
     std::string line;
     std::printf("%4s %-6s %-6s %-10s %6s %14s %9s %10s\n", "#", "move", "score", "published", "", "nodes", "seconds",
                 "Mnodes/s");
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int number = 0;
-        std::string board, side, best, score;
-        fields >> number >> board >> side >> best >> score;
-        if (number < from || number > to) continue;
-        const auto read = reversi::ReadPositionLine(board + " " + side);
-        if (std::holds_alternative<std::string>(read)) {
-            std::fprintf(stderr, "endgame_bench: #%d: %s\n", number, std::get<std::string>(read).c_str());
+    for (const std::string& path : paths) {
+        std::ifstream file(path);
+        if (!file) {
+            std::fprintf(stderr, "endgame_bench: cannot read %s\n", path.c_str());
             return 2;
         }
-        const auto& p = std::get<reversi::PositionLine>(read);
-        const auto start = Clock::now();
-        const auto answer = player.Solve(p.position, p.side);
-        const double taken = Since(start);
-        const std::string move = reversi::SquareName(answer.square);
-        const bool right =
-            Signed(answer.score) == score && ("," + best + ",").find("," + move + ",") != std::string::npos;
-        wrong += right ? 0 : 1;
-        ++solved;
-        seconds += taken;
-        nodes += answer.nodes;
-        std::printf("%4d %-6s %-6s %-10s %6s %14llu %9.3f %10.1f\n", number, move.c_str(), Signed(answer.score).c_str(),
-                    (best + " " + score).c_str(), right ? "" : "WRONG", static_cast<unsigned long long>(answer.nodes),
-                    taken, static_cast<double>(answer.nodes) / taken / 1e6);
-        std::fflush(stdout);
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            int number = 0;
+            std::string board, side, best, score;
+            fields >> number >> board >> side >> best >> score;
+            if (number < from || number > to) continue;
+            const auto read = reversi::ReadPositionLine(board + " " + side);
+            if (std::holds_alternative<std::string>(read)) {
+                std::fprintf(stderr, "endgame_bench: #%d: %s\n", number, std::get<std::string>(read).c_str());
+                return 2;
+            }
+            const auto& p = std::get<reversi::PositionLine>(read);
+            const auto start = Clock::now();
+            const auto answer = player.Solve(p.position, p.side);
+            const double taken = Since(start);
+            const std::string move = reversi::SquareName(answer.square);
+            const bool right =
+                Signed(answer.score) == score && ("," + best + ",").find("," + move + ",") != std::string::npos;
+            wrong += right ? 0 : 1;
+            ++solved;
+            seconds += taken;
+            nodes += answer.nodes;
+            std::printf("%4d %-6s %-6s %-10s %6s %14llu %9.3f %10.1f\n", number, move.c_str(),
+                        Signed(answer.score).c_str(), (best + " " + score).c_str(), right ? "" : "WRONG",
+                        static_cast<unsigned long long>(answer.nodes), taken,
+                        static_cast<double>(answer.nodes) / taken / 1e6);
+            std::fflush(stdout);
+        }
     }
     std::printf("%d positions, %d wrong: %.2f s, %llu nodes, %.1f M nodes/s on %d threads\n", solved, wrong, seconds,
                 nodes, static_cast<double>(nodes) / seconds / 1e6, threads);
@@ -108,7 +114,7 @@ int main(int argc, char** argv) {
     int threads = 0, from = 1, to = 1 << 20;
     bool six = false;
     auto build = reversi::StrongPlayer::Build::Fastest;
-    std::string path = REVERSI_POSITIONS "/ffo1-39.txt";
+    std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--six")
@@ -118,10 +124,10 @@ int main(int argc, char** argv) {
         else if ((arg == "--threads" || arg == "--from" || arg == "--to") && i + 1 < argc)
             (arg == "--threads" ? threads : arg == "--from" ? from : to) = std::atoi(argv[++i]);
         else if (!arg.starts_with("--"))
-            path = arg;
+            paths.emplace_back(arg);
         else {
             std::fputs(
-                "usage: endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE] | --six [--threads N] "
+                "usage: endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE...] | --six [--threads N] "
                 "[--portable]\n",
                 stderr);
             return 2;
@@ -129,5 +135,6 @@ int main(int argc, char** argv) {
     }
     if (threads <= 0) threads = 0;
     const int shown = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    return six ? SolveSix(shown, build) : SolveFile(path, shown, from, to, build);
+    if (paths.empty()) paths = {REVERSI_POSITIONS "/ffo1-39.txt", REVERSI_POSITIONS "/ffo40-49.txt"};
+    return six ? SolveSix(shown, build) : SolveFiles(paths, shown, from, to, build);
 }

@@ -7,7 +7,9 @@ Each build runs as `selfplay --play MS`, kept open for the whole match, and
 answers the positions it is given one a line.  Every opening is a few random
 legal moves from a seeded generator and is played twice, the colours
 swapped.  Prints each game and, for each size, the points of the first build
-(a win 1, a draw one half) out of the games played.
+(a win 1, a draw one half) out of the games played, its mean disc
+difference, and for each build the nodes a move and the depth a move
+reached where it did not solve the position.
 """
 import argparse
 import random
@@ -52,6 +54,7 @@ def square(name):
 
 class Engine:
     def __init__(self, path, ms):
+        self.moves = self.nodes = self.searched = self.depths = 0
         self.proc = subprocess.Popen([path, '--play', str(ms)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      text=True, bufsize=1)
 
@@ -61,7 +64,22 @@ class Engine:
         answer = self.proc.stdout.readline().split()
         if not answer:
             sys.exit('an engine stopped answering')
+        self.moves += 1
+        for field in answer[2:]:
+            if field.startswith('nodes='):
+                self.nodes += int(field[6:])
+            elif field.startswith('depth='):
+                self.searched += 1
+                self.depths += int(field[6:])
         return answer[0]
+
+    def figures(self):
+        moves, searched = max(self.moves, 1), max(self.searched, 1)
+        return (f'{self.nodes / moves:.0f} nodes a move, depth {self.depths / searched:.2f} over '
+                f'{self.searched} moves searched ({self.moves - self.searched} solved)')
+
+    def reset(self):
+        self.moves = self.nodes = self.searched = self.depths = 0
 
     def close(self):
         self.proc.stdin.close()
@@ -128,17 +146,23 @@ def main():
         dice = random.Random(args.seed * 100 + n)
         points = 0.0
         played = 0
+        discs = 0
+        first.reset()
+        second.reset()
         for number, opening in enumerate(openings(n, (args.games + 1) // 2, dice)):
             for first_side in ('X', 'O'):
                 if played == args.games:
                     break
                 diff = game(n, opening, first, second, first_side)
                 points += 1.0 if diff > 0 else 0.5 if diff == 0 else 0.0
+                discs += diff
                 played += 1
                 print(f'{n}x{n} opening {number} first build as {"black" if first_side == "X" else "white"}: '
                       f'{diff:+d}', flush=True)
         print(f'{n}x{n} at {args.ms} ms a move: first build {points:g} of {played} points '
-              f'({100 * points / played:.0f}%)', flush=True)
+              f'({100 * points / played:.0f}%), mean disc difference {discs / played:+.2f}', flush=True)
+        print(f'  first build: {first.figures()}', flush=True)
+        print(f'  second build: {second.figures()}', flush=True)
     first.close()
     second.close()
 

@@ -10,13 +10,19 @@
 // every weight is a pair (at the opening, at the end) and the term takes the
 // mix that fits how full the board is.
 //
+// On 8 by 8 the weights learned from the player's own games take over
+// when their table is there (pattern_evaluation.h).
+//
 // The unit is a point, an eighth of a stone (score.h), so that a searched
 // game end and an estimate compare.  The board `B` (wordboard.h) gives the
 // counts and features.
 #pragma once
 
 #include <array>
+#include <type_traits>
 
+#include "pattern_evaluation.h"
+#include "pattern_table.h"
 #include "score.h"
 
 namespace reversi::strong {
@@ -65,10 +71,10 @@ struct CornerSquares {
     }();
 };
 
-// The estimate, in points, from the view of the side to move, whose legal
-// moves are `moves`.
+// The hand-weighted estimate, in points, from the view of the side to move,
+// whose legal moves are `moves`.
 template <class B>
-[[gnu::noinline]] int Evaluate(const typename B::Position& p, const typename B::Set& moves) {
+int HandEvaluate(const typename B::Position& p, const typename B::Set& moves) {
     const EvalWeights& w = Weights();
     const auto other = B::Pass(p);
     const int empties = B::Empties(p);
@@ -97,6 +103,15 @@ template <class B>
     score += mix(w.discs, B::Mine(p) - B::Theirs(p));
     score += mix(w.parity, (empties & 1) != 0 ? 1 : -1);
     return score;
+}
+
+// The estimate the search uses: the learned one on 8 by 8 when its table
+// loaded, else the hand-weighted one.
+template <class B>
+[[gnu::noinline]] int Evaluate(const typename B::Position& p, const typename B::Set& moves) {
+    if constexpr (B::Cells == 64 && std::is_same_v<typename B::Set, Word>)
+        if (const PatternTable* table = ActivePatternTable()) return PatternEvaluate<B>(*table, p, moves);
+    return HandEvaluate<B>(p, moves);
 }
 
 }  // namespace REVERSI_STRONG_ISA

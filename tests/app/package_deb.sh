@@ -29,6 +29,7 @@ games/reversi
 share/applications/$1.desktop
 share/doc/reversi/changelog.gz
 share/doc/reversi/copyright
+share/games/reversi/patterns-8x8.bin
 share/icons/hicolor/128x128/apps/$1.png
 share/icons/hicolor/48x48/apps/$1.png
 share/icons/hicolor/scalable/apps/$1.svg
@@ -83,6 +84,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 check "Package is reversi" [ "$(field Package)" = reversi ]
 check "Section is games" [ "$(field Section)" = games ]
 check "Architecture is this machine's" [ "$(field Architecture)" = "$(dpkg --print-architecture)" ]
+
+check "the strong player's weights are the repository's" \
+  cmp -s "$usr/share/games/reversi/patterns-8x8.bin" "$(dirname "$0")/../data/patterns-8x8.bin"
 
 # ---- the binary ----
 binary="$usr/games/reversi"

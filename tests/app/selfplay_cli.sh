@@ -81,10 +81,10 @@ check "selfplay --play answers with a move and its score" plays
 # looks (level 1: one ply, no exact ending); a level out of range is named.
 plays_at_level() {
   local out
-  out=$(printf '%s\n' '--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X' |
+  out=$(printf '%s\n' '----OX----OOXX---OOOXX-XOOXXOOOOOXXOXXOOOXXXOOOOOXXXXOXO--OOOOOX X' |
     "$selfplay" --play 2000 --level 1) || { echo "exited $?"; return 1; }
   [[ $out =~ ^[a-h][1-8]\ [+-][0-9]+\ depth=1\ nodes= ]] || { echo "level 1: $out"; return 1; }
-  [[ $out != g8* ]] || { echo "level 1 found the best move of a deep ending: $out"; return 1; }
+  [[ $out != d1* ]] || { echo "level 1 found the one winning move of a deep ending: $out"; return 1; }
 }
 check "selfplay --play --level 1 answers from a search one ply deep" plays_at_level
 refuses_level() {  # refuses_level LEVEL

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/strong/pattern_shapes.h"
 #include "tests/engine/strong_rules.h"
 
 namespace reversi {
@@ -11,6 +12,21 @@ namespace reversi {
 void ExpectFastBuildFollowsTheRules() {
     std::mt19937_64 dice(17);
     ExpectSameMovesAsTheRulesOn<4, 5, 6, 7, 8>(dice);
+}
+
+// The pattern evaluation's gather of a copy's squares, here by pext: bit j
+// of the answer is the j-th lowest square of the mask.
+void ExpectFastGatherPacksThePatternsSquares() {
+    std::mt19937_64 dice(19);
+    for (const auto& pattern : strong::Patterns)
+        for (int i = 0; i < 100; ++i) {
+            const Word w = dice();
+            Word expected = 0;
+            int j = 0;
+            for (int square = 0; square < 64; ++square)
+                if ((pattern.squares >> square) & 1) expected |= ((w >> square) & 1) << j++;
+            EXPECT_EQ(strong::Gather(w, pattern.squares), expected);
+        }
 }
 
 // The features beyond plain x86-64 that the compiler may use here, as its

@@ -14,6 +14,7 @@
 
 namespace reversi {
 void ExpectFastBuildFollowsTheRules();
+void ExpectFastGatherPacksThePatternsSquares();
 std::vector<std::string_view> FeaturesTheFastBuildIsCompiledFor();
 
 namespace {
@@ -21,6 +22,11 @@ namespace {
 TEST(StrongFastBoard, MovesAndCapturesAreTheRules) {
     if (!strong::FastBuildRuns()) GTEST_SKIP() << "this processor cannot run the fast build";
     ExpectFastBuildFollowsTheRules();
+}
+
+TEST(StrongFastBoard, PatternGatherPacksTheSquaresInOrder) {
+    if (!strong::FastBuildRuns()) GTEST_SKIP() << "this processor cannot run the fast build";
+    ExpectFastGatherPacksThePatternsSquares();
 }
 
 // The compiler may use any instruction the build is compiled for, so the

@@ -26,10 +26,11 @@ int Empties(const Position& p) {
     return p.BoardSize() * p.BoardSize() - s.black - s.white;
 }
 
-// Published endgame #1: 20 empties, g8 wins by 18 and no other move does.
+// Published endgame #3: 20 empties, d1 wins by 2 and no other move does;
+// at a glance one move ahead it looks no better than several others.
 PositionLine DeepEnding() {
     return std::get<PositionLine>(
-        ReadPositionLine("--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X"));
+        ReadPositionLine("----OX----OOXX---OOOXX-XOOXXOOOOOXXOXXOOOXXXOOOOOXXXXOXO--OOOOOX X"));
 }
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
@@ -79,11 +80,11 @@ TEST(StrongLevels, OnlyTheFullStrengthSeesADeepEndingThrough) {
     const PositionLine ending = DeepEnding();
     StrongPlayer player(16);
     const StrongAnswer best = player.Think(ending.position, ending.side, 30s);
-    EXPECT_EQ(SquareName(best.square), "g8");
+    EXPECT_EQ(SquareName(best.square), "d1");
     EXPECT_TRUE(best.exact);
     for (const std::uint64_t seed : {0u, 1u, 2u, 3u}) {
         const StrongAnswer glance = player.Think(ending.position, ending.side, 30s, nullptr, {1, seed});
-        EXPECT_NE(SquareName(glance.square), "g8") << seed;
+        EXPECT_NE(SquareName(glance.square), "d1") << seed;
         EXPECT_EQ(glance.depth, 1);
     }
 }

@@ -247,7 +247,7 @@ TEST_F(StrongWindow, WhileItAnswersAPassTheCaptionNamesWhite) {
 
 // 高手's level box: greyed while 高手 is unticked; typed text read as it
 // stands and pulled into 1 to 10 on leaving the box; and the level reaches
-// the player.  In published endgame #1 only g8 wins (by 18): at level 10
+// the player.  In published endgame #3 only d1 wins (by 2): at level 10
 // 高手 sees it through, at level 1 it looks one move ahead and plays
 // another, whatever the game's seed.
 TEST_F(StrongWindow, TheLevelBoxSetsHowStronglyItPlays) {
@@ -263,8 +263,8 @@ TEST_F(StrongWindow, TheLevelBoxSetsHowStronglyItPlays) {
     }
 
     const auto ending = std::get<reversi::PositionLine>(
-        reversi::ReadPositionLine("--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X"));
-    const Square g8{6, 7};
+        reversi::ReadPositionLine("----OX----OOXX---OOOXX-XOOXXOOOOOXXOXXOOOXXXOOOOOXXXXOXO--OOOOOX X"));
+    const Square d1{3, 0};
     form->SetUpPosition(ending.position);
     for (const auto& [level, best] : {std::pair{"1", false}, {"10", true}}) {
         SCOPED_TRACE(std::string("level ") + level);
@@ -273,7 +273,7 @@ TEST_F(StrongWindow, TheLevelBoxSetsHowStronglyItPlays) {
         ASSERT_TRUE(SpinUntil([&] { return Answered(); }, 60000));
         const std::optional<Square> played = form->Game().LastPlayed();
         ASSERT_TRUE(played);
-        EXPECT_EQ(*played == g8, best) << reversi::testing::Text(*played);
+        EXPECT_EQ(*played == d1, best) << reversi::testing::Text(*played);
         Click(form->Button6);  // black to move again
         ASSERT_EQ(Cells(form->Position()), Cells(ending.position));
     }

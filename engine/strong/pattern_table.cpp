@@ -1,0 +1,132 @@
+#include "pattern_table.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace reversi::strong {
+namespace {
+
+constexpr char Magic[8] = {'R', 'V', 'P', 'A', 'T', '8', 'x', '8'};
+constexpr std::uint32_t Version = 1;
+
+void PutWord(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetWord(const std::string& in, std::size_t at, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= std::uint64_t{static_cast<unsigned char>(in[at + i])} << (8 * i);
+    return value;
+}
+
+// The header's sizes, so that a table of other patterns or stages is
+// refused rather than misread.
+constexpr std::uint32_t Header[] = {Version, PatternStages, PatternEntries, GlobalCount};
+constexpr std::size_t HeaderBytes = sizeof Magic + 4 * std::size(Header);
+constexpr std::size_t WeightCount = std::size_t{PatternStages} * (PatternEntries + GlobalCount);
+constexpr std::size_t FileBytes = HeaderBytes + 2 * WeightCount + 8;
+
+std::atomic<const PatternTable*> active{nullptr};
+std::once_flag loaded;
+
+}  // namespace
+
+std::uint64_t PatternHash(const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::string PatternFile(const PatternTable& table) {
+    std::string out(Magic, sizeof Magic);
+    for (const std::uint32_t v : Header) PutWord(out, v, 4);
+    for (int s = 0; s < PatternStages; ++s) {
+        for (int i = 0; i < PatternEntries; ++i)
+            PutWord(out, static_cast<std::uint16_t>(table.weights[std::size_t(s) * PatternEntries + i]), 2);
+        for (const std::int16_t g : table.globals[s]) PutWord(out, static_cast<std::uint16_t>(g), 2);
+    }
+    PutWord(out, PatternHash(out), 8);
+    return out;
+}
+
+std::optional<PatternTable> ReadPatternFile(const std::string& bytes, std::string& why) {
+    if (bytes.size() < HeaderBytes || bytes.compare(0, sizeof Magic, Magic, sizeof Magic) != 0) {
+        why = "not a pattern weight file";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < std::size(Header); ++i)
+        if (GetWord(bytes, sizeof Magic + 4 * i, 4) != Header[i]) {
+            why = "made for other patterns or stages than this program's";
+            return std::nullopt;
+        }
+    if (bytes.size() != FileBytes) {
+        why = "of " + std::to_string(bytes.size()) + " bytes where " + std::to_string(FileBytes) + " were expected";
+        return std::nullopt;
+    }
+    if (PatternHash(bytes.substr(0, FileBytes - 8)) != GetWord(bytes, FileBytes - 8, 8)) {
+        why = "damaged: its checksum does not match";
+        return std::nullopt;
+    }
+    PatternTable table;
+    std::size_t at = HeaderBytes;
+    const auto next = [&] {
+        const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(GetWord(bytes, at, 2)));
+        at += 2;
+        return v;
+    };
+    for (int s = 0; s < PatternStages; ++s) {
+        for (int i = 0; i < PatternEntries; ++i) table.weights[std::size_t(s) * PatternEntries + i] = next();
+        for (std::int16_t& g : table.globals[s]) g = next();
+    }
+    return table;
+}
+
+std::optional<PatternTable> LoadPatternTable(const std::string& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "missing";
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return ReadPatternFile(bytes.str(), why);
+}
+
+std::string PatternTablePath() {
+    if (const char* path = std::getenv("REVERSI_PATTERNS")) return path;
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "patterns-8x8.bin";
+    return (program.parent_path().parent_path() / "share/games/reversi/patterns-8x8.bin").string();
+}
+
+const PatternTable* ActivePatternTable() {
+    std::call_once(loaded, [] {
+        const std::string path = PatternTablePath();
+        if (path == "none") return;
+        std::string why;
+        static std::optional<PatternTable> table = LoadPatternTable(path, why);
+        if (table)
+            active.store(&*table, std::memory_order_release);
+        else
+            std::fprintf(stderr, "reversi: pattern weights %s %s; the 8 by 8 evaluation stays hand-weighted\n",
+                         path.c_str(), why.c_str());
+    });
+    return active.load(std::memory_order_acquire);
+}
+
+void UsePatternTable(const PatternTable* table) {
+    // The file is not read: the table given replaces it.
+    std::call_once(loaded, [] {});
+    active.store(table, std::memory_order_release);
+}
+
+}  // namespace reversi::strong
