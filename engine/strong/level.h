@@ -22,14 +22,14 @@ struct LevelPlay {
 // Levels 1 to 9; level 10 is the player at full strength, with no bounds.
 inline constexpr std::array<LevelPlay, 9> LevelPlays{{
     {{1, 0}, 8},   // 1: a glance one move ahead, and often not the best move there
-    {{1, 2}, 5},   // 2
-    {{1, 4}, 2},   // 3
-    {{2, 6}, 3},   // 4
-    {{2, 8}, 1},   // 5
-    {{3, 10}, 0},  // 6
-    {{4, 11}, 0},  // 7
-    {{5, 12}, 0},  // 8
-    {{7, 14}, 0},  // 9
+    {{1, 2}, 4},   // 2
+    {{2, 4}, 4},   // 3
+    {{2, 6}, 1},   // 4
+    {{3, 8}, 0},   // 5
+    {{4, 10}, 0},  // 6
+    {{5, 11}, 0},  // 7
+    {{6, 12}, 0},  // 8
+    {{8, 14}, 0},  // 9
 }};
 
 // A well-mixed number from `seed` and the position of `side` to move: the
