@@ -86,7 +86,7 @@ check "Section is games" [ "$(field Section)" = games ]
 check "Architecture is this machine's" [ "$(field Architecture)" = "$(dpkg --print-architecture)" ]
 
 check "the strong player's weights are the repository's" \
-  cmp -s "$usr/share/games/reversi/patterns-8x8.bin" "$(dirname "$0")/../data/patterns-8x8.bin"
+  cmp -s "$usr/share/games/reversi/patterns-8x8.bin" "$(dirname "$0")/../../data/patterns-8x8.bin"
 
 # ---- the binary ----
 binary="$usr/games/reversi"
