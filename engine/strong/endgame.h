@@ -5,7 +5,8 @@
 // A principal-variation alpha-beta search on the board `B` (wordboard.h).
 // Far from the end it keeps what it learns in the transposition table and
 // tries first the moves that leave the opponent fewest replies
-// (ordering.h); in the last few empties it stops generating moves and
+// (ordering.h), and, farther still, those a shallow search of the
+// evaluation likes best (midgame.h); in the last few empties it stops generating moves and
 // tries each empty square, those of regions with an odd number of empties
 // first (the side that moves last in a region tends to win it).
 #pragma once
@@ -16,6 +17,7 @@
 #include <type_traits>
 
 #include "clock.h"
+#include "midgame.h"
 #include "node.h"
 #include "ordering.h"
 #include "score.h"
@@ -38,18 +40,23 @@ public:
     // solver keeps nothing in the table and tries the empty squares in turn;
     // from StabilityEmpties it bounds the score by stable stones; from
     // EtcEmpties it looks for a child the table already proves good enough;
-    // and from ShareEmpties threads leave each other's moves for later.
+    // from ShareEmpties threads leave each other's moves for later; and
+    // from GlanceEmpties it orders the moves by shallow searches of the
+    // evaluation (two plies deep from GlanceTwoPlies), which, with the
+    // learned evaluation of 8 by 8, leaves a third fewer nodes.
     static constexpr int ShallowEmpties = 7;
     static constexpr int StabilityEmpties = 8;
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
+    static constexpr int GlanceEmpties = 16;
+    static constexpr int GlanceTwoPlies = 20;
     // Positions this close to a full start (at most this many stones on
     // the board) are checked for symmetry; later ones seldom are symmetric.
     static constexpr int SymmetryStones = 12;
 
-    Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
+    Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit), glance_(table, limit) {}
 
-    std::uint64_t Nodes() const { return nodes_; }
+    std::uint64_t Nodes() const { return nodes_ + glance_.Nodes(); }
     // Whether `stop` was seen; every score since then is meaningless.
     bool Aborted() const { return aborted_; }
 
@@ -95,6 +102,11 @@ private:
         if (node.Known(empties, NodeSearch::Depth::Exact)) return node.Answer();
         Children<B> children;
         OrderedChildren<B>(p, moves, node.First(), children);
+        if (empties >= GlanceEmpties) {
+            OrderByGlance(children, empties);
+            if (glance_.Aborted()) aborted_ = true;
+            if (aborted_) return 0;
+        }
         const int count = children.Count();
         // A child the table already proves good enough cuts at once.
         if (empties >= EtcEmpties)
@@ -125,6 +137,19 @@ private:
             if (node.Learn(score, c.square)) break;
         }
         return node.Finish(empties);
+    }
+
+    // Far from the end, where a subtree is large enough to pay for it,
+    // the moves are ordered by what the evaluation makes of each child
+    // after a search of a ply or two, half the replies' order added: the
+    // move likeliest to prove the node, its subtree small, first.
+    void OrderByGlance(Children<B>& children, int empties) {
+        const int depth = empties >= GlanceTwoPlies ? 2 : 1;
+        for (int i = 0; i < children.Count(); ++i) {
+            Child<B>& c = children[i];
+            if (c.order != FirstOrder) c.order = c.order / 2 + glance_.Glance(c, depth);
+        }
+        children.Sort();
     }
 
     // The last empties, listed once and handed down.
@@ -211,6 +236,7 @@ private:
     std::uint64_t nodes_ = 0;
     std::uint64_t nextLook_ = 0;
     bool aborted_ = false;
+    Midgame<B> glance_;
 };
 
 }  // namespace REVERSI_STRONG_ISA

@@ -44,12 +44,15 @@ public:
             const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
             for (int i = 0; i < out.Count(); ++i) {
                 Child<B>& c = out[i];
-                c.order =
-                    c.square == first ? FirstOrder : Node(c.position, c.Replies(), -Infinity, Infinity, shallow, false);
+                c.order = c.square == first ? FirstOrder : Glance(c, shallow);
             }
             out.Sort();
         }
     }
+
+    // A child's score, in points from the view of the opponent who moves
+    // there, by a search `depth` plies deep with the whole window.
+    int Glance(Child<B>& c, int depth) { return Node(c.position, c.Replies(), -Infinity, Infinity, depth, false); }
 
 private:
     // Search with the legal moves of the side to move given: every child's

@@ -2,7 +2,8 @@
 // remembers first, then those that leave the opponent fewest replies
 // (corners counting double, as they are hard to take away) and fewest empty
 // squares beside our stones, corners first among equals.  The search before
-// the end refines it with shallow searches of its own (midgame.h).
+// the end refines it with shallow searches of its own (midgame.h), and so
+// does the exact solver far from the end (endgame.h).
 #pragma once
 
 #include <algorithm>

@@ -61,7 +61,9 @@ public:
             return Deepen<B>(table_, p, std::min(empties, reach.depth), start, l, limit);
         });
         if (solvable && !limit.Reached()) {
-            const Choice solved = Solve(p, limit);
+            // The search's estimate is the solve's first guess.
+            const int guess = choice.depth > 0 ? choice.score / ScorePerDisc : RootSolve<B>::NoGuess;
+            const Choice solved = RootSolve<B>(table_).Solve(p, limit, guess);
             if (solved.complete) {
                 choice.square = solved.square;
                 choice.score = solved.score;

@@ -4,6 +4,7 @@
 // needs, and drop it as soon as it has the answer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -120,11 +121,14 @@ private:
         return lower;
     }
 
-    // A quick estimate of the final difference, from a shallow search.
+    // A quick estimate of the final difference, from a search that is
+    // shallow next to the solve: the better the guess, the fewer windows
+    // the root asks, and the deeper search leaves its moves in the table.
     int Guess(const Position& p) {
         const Limit forever;
         Midgame<B> search(table_, forever);
-        return search.Search(p, -Infinity, Infinity, 4) / ScorePerDisc;
+        const int depth = std::clamp(B::Empties(p) - 12, 2, 10);
+        return search.Search(p, -Infinity, Infinity, depth) / ScorePerDisc;
     }
 
     Table& table_;
