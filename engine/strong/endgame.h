@@ -43,13 +43,13 @@ public:
     // from ShareEmpties threads leave each other's moves for later; and
     // from GlanceEmpties it orders the moves by shallow searches of the
     // evaluation (two plies deep from GlanceTwoPlies), which, with the
-    // learned evaluation of 8 by 8, leaves a third fewer nodes.
+    // learned evaluation of 8 by 8, leaves nearly half the nodes.
     static constexpr int ShallowEmpties = 7;
     static constexpr int StabilityEmpties = 8;
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
-    static constexpr int GlanceEmpties = 16;
-    static constexpr int GlanceTwoPlies = 20;
+    static constexpr int GlanceEmpties = 14;
+    static constexpr int GlanceTwoPlies = 18;
     // Positions this close to a full start (at most this many stones on
     // the board) are checked for symmetry; later ones seldom are symmetric.
     static constexpr int SymmetryStones = 12;
