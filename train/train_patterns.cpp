@@ -132,8 +132,10 @@ void CheckExact(const strong::PatternTable& table, const std::vector<Sample>& he
         const Position8& p = band[i]->position;
         const strong::Limit forever;
         solverTable.NextAge();
-        const int exact =
-            strong::RootSolve<Board8>(solverTable).Solve(p, forever, strong::RootSolve<Board8>::NoGuess, false).score;
+        const int exact = strong::RootSolve<Board8>(solverTable)
+                              .Solve(p, forever, strong::RootSolve<Board8>::NoGuess, false)
+                              .score.InStones()
+                              .value;
         learned += std::abs(LearnedStones(table, p) - exact);
         hand += std::abs(HandStones(p) - exact);
         ++n;

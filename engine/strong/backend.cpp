@@ -36,13 +36,15 @@ typename BoardFor<N>::Position Read(const Position& position, Side side) {
     return p;
 }
 
-// An estimate in stones of final difference.  The evaluation is not scaled
-// to stones exactly, and far ahead it can promise more than the board holds;
-// no difference lies beyond every square.
+// A score in stones of final difference: a proof as it stands, an estimate
+// to the fraction.  The evaluation is not scaled to stones exactly, and far
+// ahead it can promise more than the board holds; no difference lies beyond
+// every square.
 template <int N>
-double Stones(int points) {
+double InStones(Score score) {
+    if (score.Exact()) return score.InStones().value;
     constexpr double most = N * N;
-    return std::clamp(static_cast<double>(points) / ScorePerDisc, -most, most);
+    return std::clamp(static_cast<double>(score.InPoints().value) / ScorePerDisc, -most, most);
 }
 
 template <int N>
@@ -52,8 +54,8 @@ StrongAnswer Answer(const Choice& choice) {
                   : choice.kind == Choice::Kind::Pass ? StrongAnswer::Kind::Pass
                                                       : StrongAnswer::Kind::GameOver;
     if (choice.square >= 0) answer.square = {BoardFor<N>::X(choice.square), BoardFor<N>::Y(choice.square)};
-    answer.score = choice.exact ? choice.score : Stones<N>(choice.score);
-    answer.exact = choice.exact;
+    answer.score = InStones<N>(choice.score);
+    answer.exact = choice.score.Exact();
     answer.depth = choice.depth;
     answer.nodes = choice.nodes;
     answer.complete = choice.complete;
@@ -92,7 +94,7 @@ public:
             std::vector<StrongRating> rated;
             for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit, reach).moves)
                 rated.push_back(
-                    {{B::X(r.square), B::Y(r.square)}, r.exact ? r.score : Stones<n>(r.score), r.exact, r.depth});
+                    {{B::X(r.square), B::Y(r.square)}, InStones<n>(r.score), r.score.Exact(), r.depth});
             // Scan order: x outer, y inner.
             std::sort(rated.begin(), rated.end(), [](const StrongRating& a, const StrongRating& b) {
                 return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;

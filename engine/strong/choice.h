@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "isa.h"
+#include "score.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -12,11 +13,8 @@ struct Choice {
     enum class Kind { Move, Pass, GameOver };
     Kind kind = Kind::GameOver;
     int square = -1;  // for a move, as the board numbers it
-    // Exact: the final disc difference.  Otherwise an estimate in points
-    // (score.h).
-    int score = 0;
-    bool exact = false;
-    int depth = 0;  // plies searched; the empties when exact
+    Score score;      // proven once the solver finished (score.h)
+    int depth = 0;    // plies searched; the empties when exact
     std::uint64_t nodes = 0;
     bool complete = true;  // false when the limit came before any answer
 };

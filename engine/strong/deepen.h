@@ -51,7 +51,7 @@ Choice Deepen(Table& table, const typename B::Position& p, int deepest, Limit::C
             // ply's, or at least searched that one first.
             choice.square = bestSquare;
             if (!search.Aborted() && !outer.Reached()) {
-                choice.score = alpha;
+                choice.score = Points{alpha};
                 choice.depth = depth;
                 guess = alpha;
                 table.Store(key, Proven(alpha, bestSquare, depth));

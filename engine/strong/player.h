@@ -47,7 +47,7 @@ public:
             // The only move there is: thinking cannot change it, and the
             // answer is wanted at once.  The score is the evaluation's.
             const Position other = B::Pass(p);
-            choice.score = -Evaluate<B>(other, B::Moves(other));
+            choice.score = Points{-Evaluate<B>(other, B::Moves(other))};
             return choice;
         }
         const auto start = Limit::Clock::now();
@@ -62,12 +62,11 @@ public:
         });
         if (solvable && !limit.Reached()) {
             // The search's estimate is the solve's first guess.
-            const int guess = choice.depth > 0 ? choice.score / ScorePerDisc : RootSolve<B>::NoGuess;
+            const int guess = choice.depth > 0 ? choice.score.InStones().value : RootSolve<B>::NoGuess;
             const Choice solved = RootSolve<B>(table_).Solve(p, limit, guess);
             if (solved.complete) {
                 choice.square = solved.square;
                 choice.score = solved.score;
-                choice.exact = true;
                 choice.depth = solved.depth;
             }
             choice.nodes += solved.nodes;
@@ -81,8 +80,7 @@ public:
     // of the squares' numbers; empty when the side to move has no move.
     struct Rated {
         int square;
-        int score;
-        bool exact;
+        Score score;
         int depth;
     };
     struct Ratings {
@@ -118,7 +116,7 @@ private:
         Ratings ratings;
         B::ForEach(moves, [&](int s) {
             children.push_back(B::Play(p, s, B::Flips(p, s)));
-            ratings.moves.push_back({s, 0, false, 0});
+            ratings.moves.push_back({s, Points{0}, 0});
         });
         if (children.empty()) return ratings;
 
@@ -133,7 +131,7 @@ private:
             for (int depth = 1; depth < empties && depth <= reach.depth; ++depth) {
                 std::vector<Rated> ply = found.moves;
                 for (std::size_t i = 0; i < children.size(); ++i) {
-                    ply[i].score = -search.Search(children[i], -Infinity, Infinity, depth - 1);
+                    ply[i].score = Points{-search.Search(children[i], -Infinity, Infinity, depth - 1)};
                     ply[i].depth = depth;
                     if (search.Aborted() || limit.Reached()) break;
                 }
@@ -149,18 +147,19 @@ private:
         // The most promising first: they are the ones worth knowing.
         std::vector<std::size_t> order(children.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return ratings.moves[a].score > ratings.moves[b].score; });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return ratings.moves[a].score.InPoints().value > ratings.moves[b].score.InPoints().value;
+        });
         for (const std::size_t i : order) {
             if (limit.Reached()) break;
             // Windows of width one around the estimate, as at the root of
             // a solve: a fraction of a search with an open window.
             const Rated& estimate = ratings.moves[i];
-            const int guess = estimate.depth > 0 ? -estimate.score / ScorePerDisc : 0;
+            const int guess = estimate.depth > 0 ? (-estimate.score).InStones().value : 0;
             const Choice solved = RootSolve<B>(table_).Solve(children[i], limit, guess, false);
             ratings.nodes += solved.nodes;
             if (!solved.complete) break;
-            ratings.moves[i] = {ratings.moves[i].square, -solved.score, true, empties};
+            ratings.moves[i] = {ratings.moves[i].square, -solved.score, empties};
         }
         return ratings;
     }
@@ -182,8 +181,7 @@ private:
             return false;
         }
         choice.kind = Choice::Kind::GameOver;
-        choice.exact = true;
-        choice.score = Final(B::Mine(p), B::Theirs(p), B::Empties(p));
+        choice.score = Stones{Final(B::Mine(p), B::Theirs(p), B::Empties(p))};
         return true;
     }
 

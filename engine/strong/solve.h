@@ -94,8 +94,8 @@ private:
                 }
         }
         choice.complete = !solver.Aborted();
-        choice.exact = choice.complete;
-        choice.score = score;
+        // A solve cut short knows only a bound, no better than an estimate.
+        choice.score = choice.complete ? Score(Stones{score}) : Score(Points{score * ScorePerDisc});
         choice.nodes = solver.Nodes();
         if (findMove && choice.complete) table_.Store(key, Proven(score, choice.square, choice.depth));
         return choice;
