@@ -46,10 +46,13 @@ struct LineBoard {
     // round, so that no run needs a loop of its own.  A guard bit holds no
     // stone, so no run passes from one line to the next.
     static Set Moves(const Position& p) {
-        Set moves;
-        for (int w = 0; w < L::Words; ++w) {
-            const Word mine = p.mine[w], theirs = p.occupied[w] ^ mine, empty = L::Full[w] & ~p.occupied[w];
-            Word flood = mine, through = theirs;
+        std::array<Word, L::Words> found;
+        // The words first, two at a time and with no branch, which the
+        // compiler keeps in vector registers; then their bits as squares.
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(p.occupied, w), mine = Load(p.mine, w);
+            const Pair theirs = occupied ^ mine, empty = Load(L::Full, w) & ~occupied;
+            Pair flood = mine, through = theirs;
             flood |= through & (flood >> 1);
             through &= through >> 1;
             flood |= through & (flood >> 2);
@@ -61,10 +64,12 @@ struct LineBoard {
                 through &= through >> 8;
                 flood |= through & (flood >> 16);
             }
-            for (Word found = detail::Down(mine, theirs, empty) | (((flood & theirs) >> 1) & empty); found != 0;
-                 found &= found - 1)
-                moves.Add(L::SquareAt[w][std::countr_zero(found)]);
+            // The engine's Down (movegen.h), on two words.
+            const Pair down = (((mine << 1) & theirs) + theirs) & empty;
+            Store(found, w, down | (((flood & theirs) >> 1) & empty));
         }
+        Set moves;
+        for (int w = 0; w < L::Words; ++w) AddSquares(moves, w, found[w]);
         return moves;
     }
     static Flipped Flips(const Position& p, int square) {
@@ -168,14 +173,14 @@ struct LineBoard {
     // bit.  A square touches along two lines on average, so the sum is
     // halved to stay on the scale of WordBoard's count.
     static int Frontier(const Position& p) {
-        int touching = 0;
-        for (int w = 0; w < L::Words; ++w) {
-            const Word theirs = p.occupied[w] ^ p.mine[w];
+        Pair touching{};
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(p.occupied, w), theirs = occupied ^ Load(p.mine, w);
             // A guard bit is never empty, so nothing crosses from one line
             // to the next.
-            touching += strong::Count(((theirs << 1) | (theirs >> 1)) & L::Full[w] & ~p.occupied[w]);
+            touching += Counts16(((theirs << 1) | (theirs >> 1)) & Load(L::Full, w) & ~occupied);
         }
-        return touching / 2;
+        return Sum16(touching) / 2;
     }
     // Stones of the side to move that can never be turned: those of its
     // runs along an edge that start in a corner (each stone of such a run
@@ -231,6 +236,28 @@ struct LineBoard {
     }
 
 private:
+    // Two words at once, in one vector register where the processor has
+    // them (SSE2 on every x86-64).
+    using Pair = Word __attribute__((vector_size(16)));
+    static Pair Load(const std::array<Word, L::Words>& words, int w) {
+        Pair v;
+        __builtin_memcpy(&v, &words[w], sizeof v);
+        return v;
+    }
+    static void Store(std::array<Word, L::Words>& words, int w, Pair v) { __builtin_memcpy(&words[w], &v, sizeof v); }
+    // The bits of each 16-bit part of both words: without a population
+    // count for vectors, the halving sums of a count in the register, whose
+    // parts are then added up over many words before the last step.
+    static Pair Counts16(Pair a) {
+        a -= (a >> 1) & 0x5555555555555555ull;
+        a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
+        a = (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return (a + (a >> 8)) & 0x00FF00FF00FF00FFull;
+    }
+    // The sum of all parts, each at most 16 a word: below 2^16 for the
+    // largest board's 40 words.
+    static int Sum16(Pair a) { return static_cast<int>(((a[0] + a[1]) * 0x0001000100010001ull) >> 48); }
+
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),
                                                       Square(N - 1, N - 1)};
 

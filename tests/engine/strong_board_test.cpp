@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/board.h"
@@ -43,8 +44,24 @@ void ExpectSamePosition(const typename B::Position& p, const Position& e, Side s
     EXPECT_EQ(B::Hash(p), B::Hash(Read<B>(e, side)));
 }
 
+// The lines' frontier read square by square: every empty square counted
+// once for each of its four lines on which a stone of the side not to move
+// lies next to it.
+int LinesTouching(const Position& e, Side side) {
+    const int n = e.BoardSize();
+    const char theirs = Stone(Opponent(side));
+    const auto theirsAt = [&](int x, int y) { return x >= 0 && x < n && y >= 0 && y < n && e.Cell(x, y) == theirs; };
+    int touching = 0;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (e.Cell(x, y) == Empty)
+                for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}})
+                    touching += theirsAt(x + dx, y + dy) || theirsAt(x - dx, y - dy);
+    return touching;
+}
+
 // Along random games: the moves, what each turns, the position after it
-// and after a pass, as the rules have them.
+// and after a pass, as the rules have them; on the lines, their frontier.
 template <class B>
 void ExpectTheRules(std::mt19937_64& dice) {
     constexpr int N = B::Size;
@@ -80,6 +97,7 @@ void ExpectTheRules(std::mt19937_64& dice) {
             }
             side = Opponent(side);
             ExpectSamePosition<B>(p, e, side);
+            if constexpr (requires { B::L::Words; }) ASSERT_EQ(B::Frontier(p), LinesTouching(e, side) / 2);
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
