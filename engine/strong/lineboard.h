@@ -18,6 +18,7 @@
 #include "bitboard.h"
 #include "symmetry.h"
 #include "table.h"
+#include "wordpairs.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -45,13 +46,18 @@ struct LineBoard {
     // stones down through the other side's, doubling the distance each
     // round, so that no run needs a loop of its own.  A guard bit holds no
     // stone, so no run passes from one line to the next.
-    static Set Moves(const Position& p) {
+    static Set Moves(const Position& p) { return MovesOf<true>(p); }
+    // The moves the other side would have: those of Pass(p).
+    static Set OpponentMoves(const Position& p) { return MovesOf<false>(p); }
+    template <bool ToMove>
+    static Set MovesOf(const Position& p) {
         std::array<Word, L::Words> found;
         // The words first, two at a time and with no branch, which the
         // compiler keeps in vector registers; then their bits as squares.
         for (int w = 0; w < L::Words; w += 2) {
-            const Pair occupied = Load(p.occupied, w), mine = Load(p.mine, w);
-            const Pair theirs = occupied ^ mine, empty = Load(L::Full, w) & ~occupied;
+            const Pair occupied = Load(p.occupied, w), own = Load(p.mine, w);
+            const Pair mine = ToMove ? own : occupied ^ own, theirs = occupied ^ mine;
+            const Pair empty = Load(L::Full, w) & ~occupied;
             Pair flood = mine, through = theirs;
             flood |= through & (flood >> 1);
             through &= through >> 1;
@@ -90,18 +96,32 @@ struct LineBoard {
     // Written word by word in one pass, with the bits that change gathered
     // first.
     static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
-        std::array<Word, L::Words> turned{};
+        PlayAndFrontier(p, square, flips, next);
+    }
+    // The same, and the frontier of the position after it (Frontier), found
+    // on the words as they are written.
+    static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
+        // The stones turned and the one placed: bits that were not ours and
+        // are now.
+        std::array<Word, L::Words> gained{};
         const auto& where = L::Where[square];
         // A turned stone changes sides on each of its four lines.
         for (int f = 0; f < 4; ++f)
             for (Word bits = flips[f]; bits != 0; bits &= bits - 1)
                 for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
-                    turned[spot.word] ^= Word{1} << spot.bit;
-        for (int w = 0; w < L::Words; ++w) {
-            next.occupied[w] = p.occupied[w];
-            next.mine[w] = p.occupied[w] ^ p.mine[w] ^ turned[w];
+                    gained[spot.word] ^= Word{1} << spot.bit;
+        for (const auto spot : where) gained[spot.word] |= Word{1} << spot.bit;
+        Pair touching{};
+        for (int w = 0; w < L::Words; w += 2) {
+            // The other side's stones, less those turned, are the next to
+            // move's; the placed stone was no stone.
+            const Pair before = Load(p.occupied, w), changed = Load(gained, w);
+            const Pair occupied = before | changed, mine = before & ~(Load(p.mine, w) | changed);
+            Store(next.occupied, w, occupied);
+            Store(next.mine, w, mine);
+            touching += Touching(occupied ^ mine, occupied, w);
         }
-        for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
+        return Sum16(touching) / 2;
     }
     static Position Play(const Position& p, int square, const Flipped& flips) {
         Position next;
@@ -172,15 +192,17 @@ struct LineBoard {
     // word, where finding the squares themselves would cost a look-up per
     // bit.  A square touches along two lines on average, so the sum is
     // halved to stay on the scale of WordBoard's count.
-    static int Frontier(const Position& p) {
-        Pair touching{};
+    static int Frontier(const Position& p) { return Frontiers(p)[0]; }
+    // The frontier of each side: the side to move's (Frontier) and the
+    // other's (the Frontier of Pass), in one pass over the words.
+    static std::array<int, 2> Frontiers(const Position& p) {
+        Pair touchingTheirs{}, touchingMine{};
         for (int w = 0; w < L::Words; w += 2) {
-            const Pair occupied = Load(p.occupied, w), theirs = occupied ^ Load(p.mine, w);
-            // A guard bit is never empty, so nothing crosses from one line
-            // to the next.
-            touching += Counts16(((theirs << 1) | (theirs >> 1)) & Load(L::Full, w) & ~occupied);
+            const Pair occupied = Load(p.occupied, w), mine = Load(p.mine, w);
+            touchingTheirs += Touching(occupied ^ mine, occupied, w);
+            touchingMine += Touching(mine, occupied, w);
         }
-        return Sum16(touching) / 2;
+        return {Sum16(touchingTheirs) / 2, Sum16(touchingMine) / 2};
     }
     // Stones of the side to move that can never be turned: those of its
     // runs along an edge that start in a corner (each stone of such a run
@@ -236,27 +258,12 @@ struct LineBoard {
     }
 
 private:
-    // Two words at once, in one vector register where the processor has
-    // them (SSE2 on every x86-64).
-    using Pair = Word __attribute__((vector_size(16)));
-    static Pair Load(const std::array<Word, L::Words>& words, int w) {
-        Pair v;
-        __builtin_memcpy(&v, &words[w], sizeof v);
-        return v;
+    // The counts, as Counts16 has them, of the empty squares of words w and
+    // w + 1 next to `stones` along their lines.  A guard bit is never empty,
+    // so nothing crosses from one line to the next.
+    static Pair Touching(Pair stones, Pair occupied, int w) {
+        return Counts16(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
     }
-    static void Store(std::array<Word, L::Words>& words, int w, Pair v) { __builtin_memcpy(&words[w], &v, sizeof v); }
-    // The bits of each 16-bit part of both words: without a population
-    // count for vectors, the halving sums of a count in the register, whose
-    // parts are then added up over many words before the last step.
-    static Pair Counts16(Pair a) {
-        a -= (a >> 1) & 0x5555555555555555ull;
-        a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
-        a = (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-        return (a + (a >> 8)) & 0x00FF00FF00FF00FFull;
-    }
-    // The sum of all parts, each at most 16 a word: below 2^16 for the
-    // largest board's 40 words.
-    static int Sum16(Pair a) { return static_cast<int>(((a[0] + a[1]) * 0x0001000100010001ull) >> 48); }
 
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),
                                                       Square(N - 1, N - 1)};

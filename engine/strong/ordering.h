@@ -90,9 +90,9 @@ void OrderedChildren(const typename B::Position& position, const Set& moves, int
     B::ForEach(moves, [&](int square) {
         Child<B>& c = out.Add();
         c.square = square;
-        B::Play(position, square, B::Flips(position, square), c.position);
+        const int frontier = B::PlayAndFrontier(position, square, B::Flips(position, square), c.position);
         c.repliesKnown = countReplies;
-        int order = B::Frontier(c.position) * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
+        int order = frontier * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
         if (countReplies) {
             c.replies = B::Moves(c.position);
             order += (B::CountOf(c.replies) + B::CornersIn(c.replies)) * ReplyWeight;
