@@ -44,6 +44,13 @@ void ExpectSamePosition(const typename B::Position& p, const Position& e, Side s
     EXPECT_EQ(B::Hash(p), B::Hash(Read<B>(e, side)));
 }
 
+template <class B>
+std::vector<int> Squares(const typename B::Set& set) {
+    std::vector<int> squares;
+    B::ForEach(set, [&](int s) { squares.push_back(s); });
+    return squares;
+}
+
 // The lines' frontier read square by square: every empty square counted
 // once for each of its four lines on which a stone of the side not to move
 // lies next to it.
@@ -86,13 +93,20 @@ void ExpectTheRules(std::mt19937_64& dice) {
                     }
                 }
             ASSERT_EQ(B::CountOf(moves), static_cast<int>(legal.size()));
+            // The other side's view, asked without passing.
+            ASSERT_EQ(Squares<B>(B::OpponentMoves(p)), Squares<B>(B::Moves(B::Pass(p))));
+            ASSERT_EQ(B::Frontiers(p)[0], B::Frontier(p));
+            ASSERT_EQ(B::Frontiers(p)[1], B::Frontier(B::Pass(p)));
             EXPECT_EQ(B::AnyOf(moves), !legal.empty());
             if (legal.empty()) {
                 p = B::Pass(p);
             } else {
                 const Square s = legal[dice() % legal.size()];
                 const int square = B::Square(s.x, s.y);
-                p = B::Play(p, square, B::Flips(p, square));
+                typename B::Position next;
+                const int frontier = B::PlayAndFrontier(p, square, B::Flips(p, square), next);
+                ASSERT_EQ(frontier, B::Frontier(next));
+                p = next;
                 e.PlaceStone(side, s.x, s.y);
             }
             side = Opponent(side);
