@@ -93,33 +93,33 @@ struct LineBoard {
     static bool Any(const Flipped& f) { return (f[0] | f[1] | f[2] | f[3]) != 0; }
     // The position after the move, the other side to move: its stones are
     // the occupied squares that were not the mover's, less those turned.
-    // Written word by word in one pass, with the bits that change gathered
-    // first.
+    // Written word by word, then the bits the move changes.
     static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
         PlayAndFrontier(p, square, flips, next);
     }
-    // The same, and the frontier of the position after it (Frontier), found
-    // on the words as they are written.
+    // The same, and the frontier of the position after it (Frontier), read
+    // while its words are at hand.
     static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
-        // The stones turned and the one placed: bits that were not ours and
-        // are now.
-        std::array<Word, L::Words> gained{};
+        // The other side's stones are the next to move's.
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(p.occupied, w);
+            Store(next.occupied, w, occupied);
+            Store(next.mine, w, occupied & ~Load(p.mine, w));
+        }
+        // Then the few bits the move changes, straight into the words: a
+        // turned stone changes sides on each of its four lines, and the
+        // placed stone was no stone.  (Gathering them first in words of
+        // their own costs more, in clearing those words, than it saves.)
         const auto& where = L::Where[square];
-        // A turned stone changes sides on each of its four lines.
         for (int f = 0; f < 4; ++f)
             for (Word bits = flips[f]; bits != 0; bits &= bits - 1)
                 for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
-                    gained[spot.word] ^= Word{1} << spot.bit;
-        for (const auto spot : where) gained[spot.word] |= Word{1} << spot.bit;
+                    next.mine[spot.word] ^= Word{1} << spot.bit;
+        for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
         Pair touching{};
         for (int w = 0; w < L::Words; w += 2) {
-            // The other side's stones, less those turned, are the next to
-            // move's; the placed stone was no stone.
-            const Pair before = Load(p.occupied, w), changed = Load(gained, w);
-            const Pair occupied = before | changed, mine = before & ~(Load(p.mine, w) | changed);
-            Store(next.occupied, w, occupied);
-            Store(next.mine, w, mine);
-            touching += Touching(occupied ^ mine, occupied, w);
+            const Pair occupied = Load(next.occupied, w);
+            touching += Touching(occupied ^ Load(next.mine, w), occupied, w);
         }
         return Sum16(touching) / 2;
     }

@@ -52,13 +52,20 @@ public:
     Child<B>& operator[](int i) { return Items()[rank_[i]]; }
     const Child<B>& operator[](int i) const { return Items()[rank_[i]]; }
 
-    // Lower orders first; equals in the order of their squares.
+    // Lower orders first; equals in the order of their squares.  Each child
+    // is sorted as one number of its order, square and place, which keeps
+    // the sort from reading the children themselves, far apart in memory.
     void Sort() {
+        std::array<std::uint64_t, B::Cells> keys;
         const Child<B>* items = Items();
-        std::sort(rank_.begin(), rank_.begin() + count_, [items](std::uint16_t a, std::uint16_t b) {
-            return items[a].order != items[b].order ? items[a].order < items[b].order
-                                                    : items[a].square < items[b].square;
-        });
+        for (int i = 0; i < count_; ++i) {
+            // The order's sign bit flipped sorts negative orders first.
+            const std::uint32_t order = static_cast<std::uint32_t>(items[i].order) ^ 0x80000000u;
+            keys[i] = std::uint64_t{order} << 32 | static_cast<std::uint64_t>(items[i].square) << 16 |
+                      static_cast<std::uint64_t>(i);
+        }
+        std::sort(keys.begin(), keys.begin() + count_);
+        for (int i = 0; i < count_; ++i) rank_[i] = static_cast<std::uint16_t>(keys[i]);
     }
 
 private:
