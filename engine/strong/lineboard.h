@@ -121,7 +121,7 @@ struct LineBoard {
             const Pair occupied = Load(next.occupied, w);
             touching += Touching(occupied ^ Load(next.mine, w), occupied, w);
         }
-        return Sum16(touching) / 2;
+        return Sum8(touching) / 2;
     }
     static Position Play(const Position& p, int square, const Flipped& flips) {
         Position next;
@@ -202,7 +202,7 @@ struct LineBoard {
             touchingTheirs += Touching(occupied ^ mine, occupied, w);
             touchingMine += Touching(mine, occupied, w);
         }
-        return {Sum16(touchingTheirs) / 2, Sum16(touchingMine) / 2};
+        return {Sum8(touchingTheirs) / 2, Sum8(touchingMine) / 2};
     }
     // Stones of the side to move that can never be turned: those of its
     // runs along an edge that start in a corner (each stone of such a run
@@ -258,11 +258,12 @@ struct LineBoard {
     }
 
 private:
-    // The counts, as Counts16 has them, of the empty squares of words w and
+    // The counts, as Counts8 has them, of the empty squares of words w and
     // w + 1 next to `stones` along their lines.  A guard bit is never empty,
     // so nothing crosses from one line to the next.
     static Pair Touching(Pair stones, Pair occupied, int w) {
-        return Counts16(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
+        static_assert(L::Words / 2 <= MostCounted);
+        return Counts8(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
     }
 
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),

@@ -26,18 +26,19 @@ template <std::size_t W>
     __builtin_memcpy(&words[w], &v, sizeof v);
 }
 
-// The bits of each 16-bit part of both words: without a population count
-// for vectors, the halving sums of a count in the register, whose parts are
-// then added up over many words before the last step.
-[[gnu::always_inline]] inline Pair Counts16(Pair a) {
+// The bits of each byte of both words: without a population count for
+// vectors, the first halving sums of a count in the register.  The bytes,
+// at most 8 each, are added up over many words before the last steps.
+[[gnu::always_inline]] inline Pair Counts8(Pair a) {
     a -= (a >> 1) & 0x5555555555555555ull;
     a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
-    a = (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return (a + (a >> 8)) & 0x00FF00FF00FF00FFull;
+    return (a + (a >> 4)) & 0x0F0F0F0F0F0F0F0Full;
 }
-// The sum of all parts: exact while it stays below 2^16, which a thousand
-// words' bits do.
-[[gnu::always_inline]] inline int Sum16(Pair a) {
+// The most pairs whose Counts8 add up without a byte overflowing.
+inline constexpr int MostCounted = 255 / 8;
+// The sum of all bytes of a sum of Counts8.
+[[gnu::always_inline]] inline int Sum8(Pair a) {
+    a = (a & 0x00FF00FF00FF00FFull) + ((a >> 8) & 0x00FF00FF00FF00FFull);
     return static_cast<int>(((a[0] + a[1]) * 0x0001000100010001ull) >> 48);
 }
 
