@@ -5,7 +5,6 @@
 // the end refines it with shallow searches of its own (midgame.h).
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +63,14 @@ public:
             keys[i] = std::uint64_t{order} << 32 | static_cast<std::uint64_t>(items[i].square) << 16 |
                       static_cast<std::uint64_t>(i);
         }
-        std::sort(keys.begin(), keys.begin() + count_);
+        // A node has a few tens of moves at most: sorting by insertion
+        // costs less than the general sort's set-up.
+        for (int i = 1; i < count_; ++i) {
+            const std::uint64_t key = keys[i];
+            int j = i;
+            for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
+            keys[j] = key;
+        }
         for (int i = 0; i < count_; ++i) rank_[i] = static_cast<std::uint16_t>(keys[i]);
     }
 
