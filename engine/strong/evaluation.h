@@ -76,7 +76,6 @@ struct CornerSquares {
 template <class B>
 int HandEvaluate(const typename B::Position& p, const typename B::Set& moves) {
     const EvalWeights& w = Weights();
-    const auto other = B::Pass(p);
     const int empties = B::Empties(p);
     // How far the game has gone, 0 at the opening to Scale at the end.
     constexpr int Scale = 64;
@@ -85,8 +84,9 @@ int HandEvaluate(const typename B::Position& p, const typename B::Set& moves) {
         return (weight.opening * (Scale - filled) + weight.end * filled) * amount / Scale;
     };
 
-    int score = mix(w.mobility, B::CountOf(moves) - B::CountOf(B::Moves(other)));
-    score += mix(w.potential, B::Frontier(p) - B::Frontier(other));
+    int score = mix(w.mobility, B::CountOf(moves) - B::CountOf(B::OpponentMoves(p)));
+    const auto frontiers = B::Frontiers(p);
+    score += mix(w.potential, frontiers[0] - frontiers[1]);
     int corners = 0, xs = 0, cs = 0;
     for (const auto& c : CornerSquares<B>::All) {
         const int owner = B::Owner(p, c.corner);
@@ -99,7 +99,7 @@ int HandEvaluate(const typename B::Position& p, const typename B::Set& moves) {
     score += mix(w.corner, corners) + mix(w.xSquare, xs) + mix(w.cSquare, cs);
     // Before any corner is taken hardly a stone is stable, and on a large
     // board finding out costs as much as the rest of the evaluation.
-    if (B::AnyCornerTaken(p)) score += mix(w.stable, B::Stable(p) - B::Stable(other));
+    if (B::AnyCornerTaken(p)) score += mix(w.stable, B::Stable(p) - B::Stable(B::Pass(p)));
     score += mix(w.discs, B::Mine(p) - B::Theirs(p));
     score += mix(w.parity, (empties & 1) != 0 ? 1 : -1);
     return score;

@@ -18,6 +18,7 @@
 #include "bitboard.h"
 #include "symmetry.h"
 #include "table.h"
+#include "wordpairs.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -45,11 +46,19 @@ struct LineBoard {
     // stones down through the other side's, doubling the distance each
     // round, so that no run needs a loop of its own.  A guard bit holds no
     // stone, so no run passes from one line to the next.
-    static Set Moves(const Position& p) {
-        Set moves;
-        for (int w = 0; w < L::Words; ++w) {
-            const Word mine = p.mine[w], theirs = p.occupied[w] ^ mine, empty = L::Full[w] & ~p.occupied[w];
-            Word flood = mine, through = theirs;
+    static Set Moves(const Position& p) { return MovesOf<true>(p); }
+    // The moves the other side would have: those of Pass(p).
+    static Set OpponentMoves(const Position& p) { return MovesOf<false>(p); }
+    template <bool ToMove>
+    static Set MovesOf(const Position& p) {
+        std::array<Word, L::Words> found;
+        // The words first, two at a time and with no branch, which the
+        // compiler keeps in vector registers; then their bits as squares.
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(p.occupied, w), own = Load(p.mine, w);
+            const Pair mine = ToMove ? own : occupied ^ own, theirs = occupied ^ mine;
+            const Pair empty = Load(L::Full, w) & ~occupied;
+            Pair flood = mine, through = theirs;
             flood |= through & (flood >> 1);
             through &= through >> 1;
             flood |= through & (flood >> 2);
@@ -61,10 +70,12 @@ struct LineBoard {
                 through &= through >> 8;
                 flood |= through & (flood >> 16);
             }
-            for (Word found = detail::Down(mine, theirs, empty) | (((flood & theirs) >> 1) & empty); found != 0;
-                 found &= found - 1)
-                moves.Add(L::SquareAt[w][std::countr_zero(found)]);
+            // The engine's Down (movegen.h), on two words.
+            const Pair down = (((mine << 1) & theirs) + theirs) & empty;
+            Store(found, w, down | (((flood & theirs) >> 1) & empty));
         }
+        Set moves;
+        for (int w = 0; w < L::Words; ++w) AddSquares(moves, w, found[w]);
         return moves;
     }
     static Flipped Flips(const Position& p, int square) {
@@ -82,21 +93,35 @@ struct LineBoard {
     static bool Any(const Flipped& f) { return (f[0] | f[1] | f[2] | f[3]) != 0; }
     // The position after the move, the other side to move: its stones are
     // the occupied squares that were not the mover's, less those turned.
-    // Written word by word in one pass, with the bits that change gathered
-    // first.
+    // Written word by word, then the bits the move changes.
     static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
-        std::array<Word, L::Words> turned{};
+        PlayAndFrontier(p, square, flips, next);
+    }
+    // The same, and the frontier of the position after it (Frontier), read
+    // while its words are at hand.
+    static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
+        // The other side's stones are the next to move's.
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(p.occupied, w);
+            Store(next.occupied, w, occupied);
+            Store(next.mine, w, occupied & ~Load(p.mine, w));
+        }
+        // Then the few bits the move changes, straight into the words: a
+        // turned stone changes sides on each of its four lines, and the
+        // placed stone was no stone.  (Gathering them first in words of
+        // their own costs more, in clearing those words, than it saves.)
         const auto& where = L::Where[square];
-        // A turned stone changes sides on each of its four lines.
         for (int f = 0; f < 4; ++f)
             for (Word bits = flips[f]; bits != 0; bits &= bits - 1)
                 for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
-                    turned[spot.word] ^= Word{1} << spot.bit;
-        for (int w = 0; w < L::Words; ++w) {
-            next.occupied[w] = p.occupied[w];
-            next.mine[w] = p.occupied[w] ^ p.mine[w] ^ turned[w];
-        }
+                    next.mine[spot.word] ^= Word{1} << spot.bit;
         for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
+        Pair touching{};
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(next.occupied, w);
+            touching += Touching(occupied ^ Load(next.mine, w), occupied, w);
+        }
+        return Sum8(touching) / 2;
     }
     static Position Play(const Position& p, int square, const Flipped& flips) {
         Position next;
@@ -167,15 +192,17 @@ struct LineBoard {
     // word, where finding the squares themselves would cost a look-up per
     // bit.  A square touches along two lines on average, so the sum is
     // halved to stay on the scale of WordBoard's count.
-    static int Frontier(const Position& p) {
-        int touching = 0;
-        for (int w = 0; w < L::Words; ++w) {
-            const Word theirs = p.occupied[w] ^ p.mine[w];
-            // A guard bit is never empty, so nothing crosses from one line
-            // to the next.
-            touching += strong::Count(((theirs << 1) | (theirs >> 1)) & L::Full[w] & ~p.occupied[w]);
+    static int Frontier(const Position& p) { return Frontiers(p)[0]; }
+    // The frontier of each side: the side to move's (Frontier) and the
+    // other's (the Frontier of Pass), in one pass over the words.
+    static std::array<int, 2> Frontiers(const Position& p) {
+        Pair touchingTheirs{}, touchingMine{};
+        for (int w = 0; w < L::Words; w += 2) {
+            const Pair occupied = Load(p.occupied, w), mine = Load(p.mine, w);
+            touchingTheirs += Touching(occupied ^ mine, occupied, w);
+            touchingMine += Touching(mine, occupied, w);
         }
-        return touching / 2;
+        return {Sum8(touchingTheirs) / 2, Sum8(touchingMine) / 2};
     }
     // Stones of the side to move that can never be turned: those of its
     // runs along an edge that start in a corner (each stone of such a run
@@ -231,6 +258,14 @@ struct LineBoard {
     }
 
 private:
+    // The counts, as Counts8 has them, of the empty squares of words w and
+    // w + 1 next to `stones` along their lines.  A guard bit is never empty,
+    // so nothing crosses from one line to the next.
+    static Pair Touching(Pair stones, Pair occupied, int w) {
+        static_assert(L::Words / 2 <= MostCounted);
+        return Counts8(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
+    }
+
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),
                                                       Square(N - 1, N - 1)};
 

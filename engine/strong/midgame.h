@@ -76,6 +76,14 @@ private:
         if (node.Known(depth, NodeSearch::Depth::AtLeast)) return node.Answer();
         Children<B> children;
         Ordered(p, moves, node.First(), depth, children);
+        // Above 8 by 8 a node costs enough that the table reads of the
+        // children first in line, asked for together here, arrive while the
+        // first is searched, rather than each missing the cache in turn.
+        // Leaves read no table, and most nodes are cut off early.
+        if constexpr (B::Cells > 64)
+            if (depth >= 2)
+                for (int i = 0; i < std::min(children.Count(), 3); ++i)
+                    table_.Prefetch(B::Hash(children[i].position) ^ EstimateSalt);
         for (int i = 0; i < children.Count(); ++i) {
             Child<B>& c = children[i];
             const int score = node.Search(

@@ -6,7 +6,6 @@
 // does the exact solver far from the end (endgame.h).
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,13 +52,27 @@ public:
     Child<B>& operator[](int i) { return Items()[rank_[i]]; }
     const Child<B>& operator[](int i) const { return Items()[rank_[i]]; }
 
-    // Lower orders first; equals in the order of their squares.
+    // Lower orders first; equals in the order of their squares.  Each child
+    // is sorted as one number of its order, square and place, which keeps
+    // the sort from reading the children themselves, far apart in memory.
     void Sort() {
+        std::array<std::uint64_t, B::Cells> keys;
         const Child<B>* items = Items();
-        std::sort(rank_.begin(), rank_.begin() + count_, [items](std::uint16_t a, std::uint16_t b) {
-            return items[a].order != items[b].order ? items[a].order < items[b].order
-                                                    : items[a].square < items[b].square;
-        });
+        for (int i = 0; i < count_; ++i) {
+            // The order's sign bit flipped sorts negative orders first.
+            const std::uint32_t order = static_cast<std::uint32_t>(items[i].order) ^ 0x80000000u;
+            keys[i] = std::uint64_t{order} << 32 | static_cast<std::uint64_t>(items[i].square) << 16 |
+                      static_cast<std::uint64_t>(i);
+        }
+        // A node has a few tens of moves at most: sorting by insertion
+        // costs less than the general sort's set-up.
+        for (int i = 1; i < count_; ++i) {
+            const std::uint64_t key = keys[i];
+            int j = i;
+            for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
+            keys[j] = key;
+        }
+        for (int i = 0; i < count_; ++i) rank_[i] = static_cast<std::uint16_t>(keys[i]);
     }
 
 private:
@@ -91,9 +104,9 @@ void OrderedChildren(const typename B::Position& position, const Set& moves, int
     B::ForEach(moves, [&](int square) {
         Child<B>& c = out.Add();
         c.square = square;
-        B::Play(position, square, B::Flips(position, square), c.position);
+        const int frontier = B::PlayAndFrontier(position, square, B::Flips(position, square), c.position);
         c.repliesKnown = countReplies;
-        int order = B::Frontier(c.position) * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
+        int order = frontier * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
         if (countReplies) {
             c.replies = B::Moves(c.position);
             order += (B::CountOf(c.replies) + B::CornersIn(c.replies)) * ReplyWeight;

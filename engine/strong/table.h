@@ -189,6 +189,10 @@ public:
         return std::nullopt;
     }
 
+    // Asks for the bucket of `key` to be read into the cache, ahead of a
+    // Probe that will want it.
+    void Prefetch(Word key) const { __builtin_prefetch(&buckets_[key & mask_]); }
+
     // Keeps `k` for `key`, in its own entry if it has one, else in place of
     // the entry of the oldest search or, among those of this one, the
     // shallowest.

@@ -9,6 +9,7 @@
 // written once against them (endgame.h, midgame.h, player.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "moves.h"
@@ -51,7 +52,14 @@ struct WordBoard {
     static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
         next = Play(p, square, flips);
     }
+    // The same, and the frontier of the position after it.
+    static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
+        Play(p, square, flips, next);
+        return Frontier(next);
+    }
     static Position Pass(const Position& p) { return {p.theirs, p.mine}; }
+    // The moves the other side would have.
+    static Set OpponentMoves(const Position& p) { return Moves(Pass(p)); }
 
     static int Mine(const Position& p) { return strong::Count(p.mine); }
     static int Theirs(const Position& p) { return strong::Count(p.theirs); }
@@ -75,6 +83,8 @@ struct WordBoard {
     // Empty squares next to the other side's stones: where the side to move
     // may get moves later (its potential mobility).
     static int Frontier(const Position& p) { return strong::Count(Around<N>(p.theirs) & EmptySquares(p)); }
+    // The frontier of each side: the side to move's, then the other's.
+    static std::array<int, 2> Frontiers(const Position& p) { return {Frontier(p), Frontier(Pass(p))}; }
     // Stones of the side to move that can never be turned (a subset).
     static int Stable(const Position& p) { return strong::Count(StableStones<N>(p.mine, p.theirs)); }
     static bool AnyCornerTaken(const Position& p) { return strong::Any((p.mine | p.theirs) & G::Corners); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/board.h"
@@ -43,8 +44,31 @@ void ExpectSamePosition(const typename B::Position& p, const Position& e, Side s
     EXPECT_EQ(B::Hash(p), B::Hash(Read<B>(e, side)));
 }
 
+template <class B>
+std::vector<int> Squares(const typename B::Set& set) {
+    std::vector<int> squares;
+    B::ForEach(set, [&](int s) { squares.push_back(s); });
+    return squares;
+}
+
+// The lines' frontier read square by square: every empty square counted
+// once for each of its four lines on which a stone of the side not to move
+// lies next to it.
+int LinesTouching(const Position& e, Side side) {
+    const int n = e.BoardSize();
+    const char theirs = Stone(Opponent(side));
+    const auto theirsAt = [&](int x, int y) { return x >= 0 && x < n && y >= 0 && y < n && e.Cell(x, y) == theirs; };
+    int touching = 0;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if (e.Cell(x, y) == Empty)
+                for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}})
+                    touching += theirsAt(x + dx, y + dy) || theirsAt(x - dx, y - dy);
+    return touching;
+}
+
 // Along random games: the moves, what each turns, the position after it
-// and after a pass, as the rules have them.
+// and after a pass, as the rules have them; on the lines, their frontier.
 template <class B>
 void ExpectTheRules(std::mt19937_64& dice) {
     constexpr int N = B::Size;
@@ -69,17 +93,25 @@ void ExpectTheRules(std::mt19937_64& dice) {
                     }
                 }
             ASSERT_EQ(B::CountOf(moves), static_cast<int>(legal.size()));
+            // The other side's view, asked without passing.
+            ASSERT_EQ(Squares<B>(B::OpponentMoves(p)), Squares<B>(B::Moves(B::Pass(p))));
+            ASSERT_EQ(B::Frontiers(p)[0], B::Frontier(p));
+            ASSERT_EQ(B::Frontiers(p)[1], B::Frontier(B::Pass(p)));
             EXPECT_EQ(B::AnyOf(moves), !legal.empty());
             if (legal.empty()) {
                 p = B::Pass(p);
             } else {
                 const Square s = legal[dice() % legal.size()];
                 const int square = B::Square(s.x, s.y);
-                p = B::Play(p, square, B::Flips(p, square));
+                typename B::Position next;
+                const int frontier = B::PlayAndFrontier(p, square, B::Flips(p, square), next);
+                ASSERT_EQ(frontier, B::Frontier(next));
+                p = next;
                 e.PlaceStone(side, s.x, s.y);
             }
             side = Opponent(side);
             ExpectSamePosition<B>(p, e, side);
+            if constexpr (requires { B::L::Words; }) ASSERT_EQ(B::Frontier(p), LinesTouching(e, side) / 2);
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
