@@ -24,7 +24,7 @@ Choice Deepen(Table& table, const typename B::Position& p, int deepest, Limit::C
         const auto known = table.Probe(key);
         Children<B> children;
         search.Ordered(p, B::Moves(p), known ? known->move : -1, depth, children);
-        if (choice.square < 0) choice.square = children[0].square;
+        if (choice.square < 0 && children.Count() > 0) choice.square = children[0].square;
         int alpha = -Infinity, bestSquare = -1;
         for (int i = 0; i < children.Count(); ++i) {
             const auto& c = children[i];

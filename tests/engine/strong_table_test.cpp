@@ -43,16 +43,21 @@ TEST(StrongTable, ThreadsRacingOnOneSlotReadWholeEntriesOrNothing) {
     Table table(0);  // one bucket: every key races for the same slots
     constexpr Word key = 0xFEEDFACECAFEBEEFull;
     std::atomic<bool> stop{false};
+    std::atomic<int> writing{0};
     std::vector<std::thread> writers;
     for (int w = 0; w < 2; ++w)
         writers.emplace_back([&, w] {
             for (int i = 0; !stop.load(std::memory_order_relaxed); ++i) {
                 table.Store(key, At(w == 0 ? 11 : -11, w == 0 ? 1 : 2, w == 0 ? 4 : 8));
+                if (i == 0) writing.fetch_add(1);
                 table.Store(key + 1 + static_cast<Word>(i % 7) * 64, At(i % 100, 3, 1));
             }
         });
+    // On a busy machine the writers may start late: the reading begins
+    // once both have written, and goes on until it has read something.
+    while (writing.load() < 2) std::this_thread::yield();
     int hits = 0;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 200000 || (hits == 0 && i < 100000000); ++i) {
         if (const auto known = table.Probe(key)) {
             ++hits;
             const bool fromFirst = known->lower == 11 && known->upper == 11 && known->move == 1 && known->depth == 4;
