@@ -173,6 +173,7 @@ struct LineBoard {
         return n;
     }
     static bool AnyOf(const Set& s) { return s.Any(); }
+    static bool Has(const Set& s, int square) { return ((s.w[square >> 6] >> (square & 63)) & 1) != 0; }
     static int CornersIn(const Set& s) {
         int n = 0;
         for (const int c : CornerSquares) n += static_cast<int>((s.w[c >> 6] >> (c & 63)) & 1);

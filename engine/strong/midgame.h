@@ -38,9 +38,9 @@ public:
     // The moves in the order to search them: the table's move first; deep
     // enough, the others by a shallow search of their own, else by the
     // replies they leave.
-    void Ordered(const Position& p, const Set& moves, int first, int depth, Children<B>& out) {
-        OrderedChildren<B>(p, moves, first, out, depth > 1);
-        if (depth >= 3) {
+    void Ordered(const Position& p, const Set& moves, int first, int depth, Children<B>& out, int made = -1) {
+        OrderedChildren<B>(p, moves, first, out, depth > 1, made);
+        if (depth >= GlanceFrom) {
             const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
             for (int i = 0; i < out.Count(); ++i) {
                 Child<B>& c = out[i];
@@ -75,24 +75,41 @@ private:
         NodeSearch node(table_, B::Hash(p) ^ EstimateSalt, alpha, beta);
         if (node.Known(depth, NodeSearch::Depth::AtLeast)) return node.Answer();
         Children<B> children;
-        Ordered(p, moves, node.First(), depth, children);
+        const auto search = [&](int i) {
+            Child<B>& c = children[i];
+            const int score = node.Search(
+                i == 0, [&](int a, int b) { return -Node(c.position, c.Replies(), -b, -a, depth - 1, false); });
+            return !aborted_ && node.Learn(score, c.square);
+        };
+        // The table's move comes first in any order, and often cuts the
+        // node off: where the order is no search of its own, that move is
+        // searched before the other children are made, which are then made
+        // for nothing far less often.  (Where the order is found by shallow
+        // searches, those run first, as their table entries help the rest.)
+        const int first = node.First();
+        const bool firstAlone = depth < GlanceFrom && first >= 0 && B::Has(moves, first);
+        if (firstAlone) {
+            FirstChild<B>(p, first, children);
+            if (search(0) || aborted_) return aborted_ ? 0 : node.Finish(depth);
+        }
+        Ordered(p, moves, first, depth, children, firstAlone ? first : -1);
         // Above 8 by 8 a node costs enough that the table reads of the
         // children first in line, asked for together here, arrive while the
         // first is searched, rather than each missing the cache in turn.
         // Leaves read no table, and most nodes are cut off early.
         if constexpr (B::Cells > 64)
             if (depth >= 2)
-                for (int i = 0; i < std::min(children.Count(), 3); ++i)
+                for (int i = firstAlone ? 1 : 0; i < std::min(children.Count(), 3); ++i)
                     table_.Prefetch(B::Hash(children[i].position) ^ EstimateSalt);
-        for (int i = 0; i < children.Count(); ++i) {
-            Child<B>& c = children[i];
-            const int score = node.Search(
-                i == 0, [&](int a, int b) { return -Node(c.position, c.Replies(), -b, -a, depth - 1, false); });
+        for (int i = firstAlone ? 1 : 0; i < children.Count(); ++i) {
+            if (search(i)) break;
             if (aborted_) return 0;
-            if (node.Learn(score, c.square)) break;
         }
         return node.Finish(depth);
     }
+
+    // From this depth on the children are ordered by shallow searches.
+    static constexpr int GlanceFrom = 3;
 
     Table& table_;
     const Limit& limit_;

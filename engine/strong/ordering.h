@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "isa.h"
 
@@ -45,43 +46,51 @@ public:
     // A new child, last in the order.
     Child<B>& Add() {
         rank_[count_] = static_cast<std::uint16_t>(count_);
-        return Items()[count_++];
+        ranked_ = ++count_;
+        return Items()[count_ - 1];
     }
     int Count() const { return count_; }
     // The i-th to try.
-    Child<B>& operator[](int i) { return Items()[rank_[i]]; }
-    const Child<B>& operator[](int i) const { return Items()[rank_[i]]; }
+    Child<B>& operator[](int i) {
+        Rank(i);
+        return Items()[rank_[i]];
+    }
 
     // Lower orders first; equals in the order of their squares.  Each child
     // is sorted as one number of its order, square and place, which keeps
     // the sort from reading the children themselves, far apart in memory.
     void Sort() {
-        std::array<std::uint64_t, B::Cells> keys;
         const Child<B>* items = Items();
         for (int i = 0; i < count_; ++i) {
             // The order's sign bit flipped sorts negative orders first.
             const std::uint32_t order = static_cast<std::uint32_t>(items[i].order) ^ 0x80000000u;
-            keys[i] = std::uint64_t{order} << 32 | static_cast<std::uint64_t>(items[i].square) << 16 |
-                      static_cast<std::uint64_t>(i);
+            keys_[i] = std::uint64_t{order} << 32 | static_cast<std::uint64_t>(items[i].square) << 16 |
+                       static_cast<std::uint64_t>(i);
         }
-        // A node has a few tens of moves at most: sorting by insertion
-        // costs less than the general sort's set-up.
-        for (int i = 1; i < count_; ++i) {
-            const std::uint64_t key = keys[i];
-            int j = i;
-            for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
-            keys[j] = key;
-        }
-        for (int i = 0; i < count_; ++i) rank_[i] = static_cast<std::uint16_t>(keys[i]);
+        ranked_ = 0;
     }
 
 private:
+    // Ranks the children up to the i-th, each picked as the least of those
+    // left when first asked for: most nodes are cut off by their first
+    // child or two, and the order of the rest is never needed.
+    void Rank(int i) {
+        for (; ranked_ <= i && ranked_ < count_; ++ranked_) {
+            int least = ranked_;
+            for (int j = ranked_ + 1; j < count_; ++j) least = keys_[j] < keys_[least] ? j : least;
+            std::swap(keys_[ranked_], keys_[least]);
+            rank_[ranked_] = static_cast<std::uint16_t>(keys_[ranked_]);
+        }
+    }
+
     Child<B>* Items() { return std::launder(reinterpret_cast<Child<B>*>(bytes_)); }
     const Child<B>* Items() const { return std::launder(reinterpret_cast<const Child<B>*>(bytes_)); }
 
     alignas(Child<B>) std::byte bytes_[sizeof(Child<B>) * B::Cells];
     std::array<std::uint16_t, B::Cells> rank_;
+    std::array<std::uint64_t, B::Cells> keys_;
     int count_ = 0;
+    int ranked_ = 0;  // how many of rank_ are in order
 };
 
 // The weights of a move's order: per reply left to the opponent (a corner
@@ -98,10 +107,14 @@ inline constexpr int FirstOrder = -(1 << 20);
 // are left out of the order, and found only for the children searched:
 // next to the leaves, where a cut-off often comes at the first child, the
 // replies of the others would be found for nothing.
+//
+// A child made already (the table's move, searched before the others were
+// made) is `made`: it is not made again, and is sorted with the others.
 template <class B, class Set = typename B::Set>
 void OrderedChildren(const typename B::Position& position, const Set& moves, int first, Children<B>& out,
-                     bool countReplies = true) {
+                     bool countReplies = true, int made = -1) {
     B::ForEach(moves, [&](int square) {
+        if (square == made) return;
         Child<B>& c = out.Add();
         c.square = square;
         const int frontier = B::PlayAndFrontier(position, square, B::Flips(position, square), c.position);
@@ -114,6 +127,18 @@ void OrderedChildren(const typename B::Position& position, const Set& moves, int
         c.order = square == first ? FirstOrder : order;
     });
     out.Sort();
+}
+
+// The child of the table's move alone, first in the order, its replies
+// found when asked.
+template <class B>
+Child<B>& FirstChild(const typename B::Position& position, int first, Children<B>& out) {
+    Child<B>& c = out.Add();
+    c.square = first;
+    B::Play(position, first, B::Flips(position, first), c.position);
+    c.repliesKnown = false;
+    c.order = FirstOrder;
+    return c;
 }
 
 }  // namespace REVERSI_STRONG_ISA

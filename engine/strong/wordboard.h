@@ -73,6 +73,7 @@ struct WordBoard {
     }
     static int CountOf(const Set& s) { return strong::Count(s); }
     static bool AnyOf(const Set& s) { return strong::Any(s); }
+    static bool Has(const Set& s, int square) { return strong::Has(s, square); }
     static int CornersIn(const Set& s) { return strong::Count(s & G::Corners); }
     static bool IsCorner(int square) { return Has(G::Corners, square); }
 
