@@ -62,7 +62,7 @@ int LinesTouching(const Position& e, Side side) {
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
             if (e.Cell(x, y) == Empty)
-                for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}})
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}})
                     touching += theirsAt(x + dx, y + dy) || theirsAt(x - dx, y - dy);
     return touching;
 }
@@ -111,7 +111,9 @@ void ExpectTheRules(std::mt19937_64& dice) {
             }
             side = Opponent(side);
             ExpectSamePosition<B>(p, e, side);
-            if constexpr (requires { B::L::Words; }) ASSERT_EQ(B::Frontier(p), LinesTouching(e, side) / 2);
+            if constexpr (requires { B::L::Words; }) {
+                ASSERT_EQ(B::Frontier(p), LinesTouching(e, side) / 2);
+            }
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
