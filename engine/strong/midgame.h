@@ -85,7 +85,9 @@ private:
         // node off: where the order is no search of its own, that move is
         // searched before the other children are made, which are then made
         // for nothing far less often.  (Where the order is found by shallow
-        // searches, those run first, as their table entries help the rest.)
+        // searches, those still run first: searching the table's move
+        // before them reached deeper on the same clock, but played no
+        // better.)
         const int first = node.First();
         const bool firstAlone = depth < GlanceFrom && first >= 0 && B::Has(moves, first);
         if (firstAlone) {
