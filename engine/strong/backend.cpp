@@ -1,5 +1,51 @@
 // The strong player's search for one build (isa.h): the board read into
 // bitboards of its size, and the answer turned back into squares.
+#ifdef REVERSI_STRONG_FAST_TARGET
+// The fast build is compiled for newer processors from the pragma below
+// on, not the whole file: what it shares with the rest of the program (the
+// standard library's templates, the engine's headers) is included first and
+// stays code that any processor runs.  The linker keeps one copy of each
+// such function for the whole program, and that may be this file's.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <immintrin.h>
+#include <sys/mman.h>
+
+#include "../board.h"
+#include "../geometry.h"
+#include "../rules/lines.h"
+#include "../rules/movegen.h"
+#include "cpu.h"
+#include "level.h"
+#include "pattern_table.h"
+#include "reach.h"
+#include "strong_player.h"
+// The features of x86-64-v3, named one by one: a target of another `arch`
+// would keep the functions included above from being inlined here.
+#pragma GCC target("sse3,ssse3,sse4.1,sse4.2,popcnt,cx16,sahf,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe,xsave")
+#endif
 #include "backend.h"
 
 #include <algorithm>

@@ -105,7 +105,7 @@ constexpr bool Any(Word a) { return a != 0; }
 // support library; counting in the register, eight bits at a time, is
 // quicker than the call.
 constexpr int Count(Word a) {
-#if defined(__POPCNT__) || !defined(__x86_64__)
+#if defined(REVERSI_STRONG_POPCNT) || !defined(__x86_64__)
     return __builtin_popcountll(a);
 #else
     a -= (a >> 1) & 0x5555555555555555ull;

@@ -14,3 +14,16 @@
 #ifndef REVERSI_STRONG_ISA
 #define REVERSI_STRONG_ISA portable
 #endif
+
+// The instructions the search may use.  The fast build turns them on by a
+// pragma partway through its file (backend.cpp), which the compiler's own
+// macros do not show, or for a whole file by its options.
+#if defined(__POPCNT__) || defined(REVERSI_STRONG_FAST_TARGET)
+#define REVERSI_STRONG_POPCNT 1
+#endif
+#if defined(__BMI2__) || defined(REVERSI_STRONG_FAST_TARGET)
+#define REVERSI_STRONG_BMI2 1
+#endif
+#if defined(__AVX2__) || defined(REVERSI_STRONG_FAST_TARGET)
+#define REVERSI_STRONG_AVX2 1
+#endif

@@ -4,7 +4,9 @@
 
 #include <array>
 
-#if defined(__AVX2__)
+#include "isa.h"
+
+#if defined(REVERSI_STRONG_AVX2)
 #include <immintrin.h>
 #endif
 
@@ -100,7 +102,7 @@ struct Rays {
     }();
 };
 
-#if defined(__AVX2__)
+#if defined(REVERSI_STRONG_AVX2)
 // The same, four rays at a time.  A step down has no vector instruction
 // for the highest bit, so the stop is smeared down the word instead: what
 // of the ray lies above the smear is the run.

@@ -19,7 +19,7 @@
 #include "pattern_table.h"
 #include "symmetry.h"
 
-#if defined(__BMI2__)
+#if defined(REVERSI_STRONG_BMI2)
 #include <immintrin.h>
 #endif
 
@@ -88,7 +88,7 @@ inline constexpr int PatternCopies = [] {
 
 // The bits of `w` on `mask`, packed toward bit 0 in the order of the squares.
 inline Word Gather(Word w, Word mask) {
-#if defined(__BMI2__)
+#if defined(REVERSI_STRONG_BMI2)
     return _pext_u64(w, mask);
 #else
     Word out = 0;
