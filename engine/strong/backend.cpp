@@ -139,8 +139,7 @@ public:
             using B = BoardFor<n>;
             std::vector<StrongRating> rated;
             for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit, reach).moves)
-                rated.push_back(
-                    {{B::X(r.square), B::Y(r.square)}, InStones<n>(r.score), r.score.Exact(), r.depth});
+                rated.push_back({{B::X(r.square), B::Y(r.square)}, InStones<n>(r.score), r.score.Exact(), r.depth});
             // Scan order: x outer, y inner.
             std::sort(rated.begin(), rated.end(), [](const StrongRating& a, const StrongRating& b) {
                 return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;
