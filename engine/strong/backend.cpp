@@ -115,7 +115,7 @@ public:
     bool Plays(int size) const override { return size >= MinBoardSize && size <= REVERSI_STRONG_LARGEST; }
 
     StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) override {
-        Table& table = Ready();
+        Table& table = Ready(position.BoardSize());
         const Limit limit(Limit::Clock::time_point::max(), cancel);
         return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             return Answer<n>(Player<BoardFor<n>>(table).Solve(Read<n>(position, side), limit));
@@ -124,7 +124,7 @@ public:
 
     StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel, const Reach& reach) override {
-        Table& table = Ready();
+        Table& table = Ready(position.BoardSize());
         const Limit limit(Limit::Clock::now() + budget, cancel);
         return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit, reach));
@@ -133,7 +133,7 @@ public:
 
     std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel, const Reach& reach) override {
-        Table& table = Ready();
+        Table& table = Ready(position.BoardSize());
         const Limit limit(Limit::Clock::now() + budget, cancel);
         return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
             using B = BoardFor<n>;
@@ -150,8 +150,11 @@ public:
 
 private:
     // The table is made at the first question: a player of large boards
-    // never asks the fast build, and needs no table there.
-    Table& Ready() {
+    // never asks the fast build, and needs no table there.  The learned
+    // weights of 8 by 8 are read then too, before the clock starts: read
+    // at the first evaluation, they took the first move's time.
+    Table& Ready(int size) {
+        if (size == 8) ActivePatternTable();
         if (!table_) {
             table_.emplace(tableMegabytes_);
             table_->SetThreads(threads_);
