@@ -56,13 +56,6 @@
 #include "board_for.h"
 #include "player.h"
 
-// The largest board this build plays: every size for the build that runs
-// anywhere, the small boards, where the exact solver's speed tells, for
-// the fast one.  Compiling every size takes long.
-#ifndef REVERSI_STRONG_LARGEST
-#define REVERSI_STRONG_LARGEST 20
-#endif
-
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
@@ -112,12 +105,10 @@ class Search final : public Backend {
 public:
     Search(std::size_t tableMegabytes, int threads) : tableMegabytes_(tableMegabytes), threads_(threads) {}
 
-    bool Plays(int size) const override { return size >= MinBoardSize && size <= REVERSI_STRONG_LARGEST; }
-
     StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) override {
         Table& table = Ready(position.BoardSize());
         const Limit limit(Limit::Clock::time_point::max(), cancel);
-        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
+        return WithSize<MaxBoardSize>(position.BoardSize(), [&](auto n) {
             return Answer<n>(Player<BoardFor<n>>(table).Solve(Read<n>(position, side), limit));
         });
     }
@@ -126,7 +117,7 @@ public:
                        const std::atomic<bool>* cancel, const Reach& reach) override {
         Table& table = Ready(position.BoardSize());
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
+        return WithSize<MaxBoardSize>(position.BoardSize(), [&](auto n) {
             return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit, reach));
         });
     }
@@ -135,7 +126,7 @@ public:
                                         const std::atomic<bool>* cancel, const Reach& reach) override {
         Table& table = Ready(position.BoardSize());
         const Limit limit(Limit::Clock::now() + budget, cancel);
-        return WithSize<REVERSI_STRONG_LARGEST>(position.BoardSize(), [&](auto n) {
+        return WithSize<MaxBoardSize>(position.BoardSize(), [&](auto n) {
             using B = BoardFor<n>;
             std::vector<StrongRating> rated;
             for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit, reach).moves)

@@ -20,8 +20,6 @@ inline namespace REVERSI_STRONG_ISA {}
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Whether it plays boards of `size`.
-    virtual bool Plays(int size) const = 0;
     virtual StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) = 0;
     virtual StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                                const std::atomic<bool>* cancel, const Reach& reach) = 0;

@@ -1,8 +1,9 @@
-// The strong player is built twice: once for any processor and every board
-// size, and once for x86-64 processors with the bit instructions of the last
-// decade (popcnt, lzcnt, BMI and AVX2), which make its search half as fast again,
-// for the boards up to 8 by 8 where exact solving goes deep.  The player
-// picks the build the processor can run (strong_player.cpp).  Each build keeps its
+// The strong player is built twice, each for every board size: once for
+// any processor, and once for x86-64 processors with the bit instructions
+// of the last decade (popcnt, lzcnt, BMI and AVX2), which make its search
+// half as fast again on 8 by 8, where exact solving goes deep, and about a
+// tenth faster on the larger boards.  The player picks the build the
+// processor can run (strong_player.cpp).  Each build keeps its
 // code in a namespace of its own, so that no function of one build can
 // stand in for the same function of the other at link time.
 //

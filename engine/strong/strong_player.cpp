@@ -13,13 +13,14 @@ namespace reversi {
 StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
     const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
     threads = threads > 0 ? threads : cores;
-    portable_ = strong::portable::MakeBackend(tableMegabytes, threads);
-    if (build == Build::Fastest && strong::FastBuildRuns()) fast_ = strong::fast::MakeBackend(tableMegabytes, threads);
+    backend_ = build == Build::Fastest && strong::FastBuildRuns()
+                   ? strong::fast::MakeBackend(tableMegabytes, threads)
+                   : strong::portable::MakeBackend(tableMegabytes, threads);
 }
 
 strong::Backend& StrongPlayer::For(const Position& position, Side side) {
     if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
-    return fast_ && fast_->Plays(position.BoardSize()) ? *fast_ : *portable_;
+    return *backend_;
 }
 
 StrongPlayer::~StrongPlayer() = default;

@@ -104,14 +104,12 @@ public:
                       const std::atomic<bool>* cancel = nullptr, std::chrono::milliseconds first = FirstRound);
 
 private:
-    // The build of the search for this position; throws for a side that is
+    // The search, after checking the side: throws for a side that is
     // neither of the two.
     strong::Backend& For(const Position& position, Side side);
 
-    // The search that plays every size, and the faster one for small boards
-    // where the processor runs it.
-    std::unique_ptr<strong::Backend> portable_;
-    std::unique_ptr<strong::Backend> fast_;
+    // The fast build where the processor runs it, else the one for any.
+    std::unique_ptr<strong::Backend> backend_;
 };
 
 }  // namespace reversi

@@ -201,23 +201,27 @@ int Minimax(const Position& e, Side side, bool passed = false) {
     return best;
 }
 
+// Both builds of the search, each of which plays every size.
 TEST(StrongSolver, AgreesWithMinimaxOnEverySize) {
-    std::mt19937_64 dice(5);
-    StrongPlayer player(16, 2);
-    for (const int size : {4, 5, 6, 7, 8, 9, 12, 20}) {
-        for (int trial = 0; trial < 4; ++trial) {
-            Side side;
-            const Position e = RandomPosition(size, 4 + trial, dice, side);
-            const auto answer = player.Solve(e, side);
-            ASSERT_TRUE(answer.exact);
-            const int exact = Minimax(e, side);
-            EXPECT_EQ(answer.score, exact) << size << " by " << size << ", trial " << trial;
-            if (answer.kind == StrongAnswer::Kind::Move) {
-                // The move it names reaches that score.
-                Position next = e;
-                ASSERT_TRUE(e.IsLegalMove(side, answer.square.x, answer.square.y));
-                next.PlaceStone(side, answer.square.x, answer.square.y);
-                EXPECT_EQ(-Minimax(next, Opponent(side)), exact);
+    for (const auto build : {StrongPlayer::Build::Fastest, StrongPlayer::Build::Portable}) {
+        SCOPED_TRACE(build == StrongPlayer::Build::Fastest ? "fastest build" : "portable build");
+        std::mt19937_64 dice(5);
+        StrongPlayer player(16, 2, build);
+        for (const int size : {4, 5, 6, 7, 8, 9, 12, 20}) {
+            for (int trial = 0; trial < 4; ++trial) {
+                Side side;
+                const Position e = RandomPosition(size, 4 + trial, dice, side);
+                const auto answer = player.Solve(e, side);
+                ASSERT_TRUE(answer.exact);
+                const int exact = Minimax(e, side);
+                EXPECT_EQ(answer.score, exact) << size << " by " << size << ", trial " << trial;
+                if (answer.kind == StrongAnswer::Kind::Move) {
+                    // The move it names reaches that score.
+                    Position next = e;
+                    ASSERT_TRUE(e.IsLegalMove(side, answer.square.x, answer.square.y));
+                    next.PlaceStone(side, answer.square.x, answer.square.y);
+                    EXPECT_EQ(-Minimax(next, Opponent(side)), exact);
+                }
             }
         }
     }
