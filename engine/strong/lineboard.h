@@ -74,9 +74,7 @@ struct LineBoard {
             const Pair down = (((mine << 1) & theirs) + theirs) & empty;
             Store(found, w, down | (((flood & theirs) >> 1) & empty));
         }
-        Set moves;
-        for (int w = 0; w < L::Words; ++w) AddSquares(moves, w, found[w]);
-        return moves;
+        return SquaresOf(found);
     }
     static Flipped Flips(const Position& p, int square) {
         Flipped turned;
@@ -152,7 +150,7 @@ struct LineBoard {
     static int Empties(const Position& p) { return Cells - CountColumns(p.occupied); }
     static Set EmptySquares(const Position& p) {
         Set empty;
-        for (int w = 0; w < ColumnWords; ++w) AddSquares(empty, w, Columns[w] & ~p.occupied[w]);
+        AddColumns(empty, [&](int w) { return Columns[w] & ~p.occupied[w]; });
         return empty;
     }
     static Word Hash(const Position& p) {
@@ -277,6 +275,30 @@ private:
     }
     static void AddSquares(Set& set, int w, Word bits) {
         for (; bits != 0; bits &= bits - 1) set.Add(L::SquareAt[w][std::countr_zero(bits)]);
+    }
+    // The squares of a bit on any line, each once.  A column's lane holds
+    // its squares in the set's own order (x * N + y), so the columns go in
+    // whole, a lane at a time and with no branch; the bits of the other
+    // lines, each a square found again on another line or a square of its
+    // own, one by one.
+    static Set SquaresOf(const std::array<Word, L::Words>& found) {
+        Set squares;
+        AddColumns(squares, [&](int w) { return found[w]; });
+        AddSquares(squares, ColumnWords - 1, found[ColumnWords - 1] & ~Columns[ColumnWords - 1]);
+        for (int w = ColumnWords; w < L::Words; ++w) AddSquares(squares, w, found[w]);
+        return squares;
+    }
+    // Adds the squares of the columns' lanes in words(w), w < ColumnWords.
+    template <class Words>
+    [[gnu::always_inline]] static void AddColumns(Set& set, Words&& words) {
+        constexpr Word LaneMask = (Word{1} << N) - 1;
+        for (int x = 0; x < N; ++x) {
+            const auto spot = L::Where[L::Square(x, 0)][0];
+            const Word lane = (words(spot.word) >> spot.bit) & LaneMask;
+            const int at = L::Square(x, 0);
+            set.w[at / 64] |= lane << (at % 64);
+            if (at % 64 + N > 64) set.w[at / 64 + 1] |= lane >> (64 - at % 64);
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 // against the game's own rules along random games of every size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -26,8 +27,16 @@ typename B::Position Read(const Position& e, Side side) {
 }
 
 template <class B>
+std::vector<int> Squares(const typename B::Set& set) {
+    std::vector<int> squares;
+    B::ForEach(set, [&](int s) { squares.push_back(s); });
+    return squares;
+}
+
+template <class B>
 void ExpectSamePosition(const typename B::Position& p, const Position& e, Side side) {
     int mine = 0, theirs = 0;
+    std::vector<int> empty;
     for (int x = 0; x < B::Size; ++x)
         for (int y = 0; y < B::Size; ++y) {
             const char cell = e.Cell(x, y);
@@ -35,20 +44,16 @@ void ExpectSamePosition(const typename B::Position& p, const Position& e, Side s
             ASSERT_EQ(B::Owner(p, B::Square(x, y)), owner) << x << "," << y;
             mine += owner == 1;
             theirs += owner == -1;
+            if (owner == 0) empty.push_back(B::Square(x, y));
         }
     EXPECT_EQ(B::Mine(p), mine);
     EXPECT_EQ(B::Theirs(p), theirs);
     EXPECT_EQ(B::Empties(p), B::Cells - mine - theirs);
     EXPECT_EQ(B::CountOf(B::EmptySquares(p)), B::Cells - mine - theirs);
+    std::sort(empty.begin(), empty.end());
+    EXPECT_EQ(Squares<B>(B::EmptySquares(p)), empty);
     // The same position reached another way is the same key.
     EXPECT_EQ(B::Hash(p), B::Hash(Read<B>(e, side)));
-}
-
-template <class B>
-std::vector<int> Squares(const typename B::Set& set) {
-    std::vector<int> squares;
-    B::ForEach(set, [&](int s) { squares.push_back(s); });
-    return squares;
 }
 
 // The lines' frontier read square by square: every empty square counted
