@@ -67,12 +67,13 @@ struct Lines : SquareNumbers<N> {
     // constant).  Each line takes N + 1 bits of a word, its last bit a guard
     // that is never set: an addition that carries through a run stops on it,
     // so as many lines as fit share a word and are treated together.  The
-    // words are an even number, padded with empty ones, so that the
-    // compiler can take them two at a time with no leftover.
+    // words are a multiple of four, padded with empty ones, so that the
+    // strong player can take them four at a time (two where the processor
+    // has no wider vectors) with no leftover.
     static constexpr int Count = N + N + (2 * N - 1) + (2 * N - 1);
     static constexpr int LaneBits = N + 1;
     static constexpr int LanesPerWord = 64 / LaneBits;
-    static constexpr int Words = ((Count + LanesPerWord - 1) / LanesPerWord + 1) / 2 * 2;
+    static constexpr int Words = ((Count + LanesPerWord - 1) / LanesPerWord + 3) / 4 * 4;
 
     struct Spot {
         std::uint8_t word;

@@ -18,7 +18,7 @@
 #include "bitboard.h"
 #include "symmetry.h"
 #include "table.h"
-#include "wordpairs.h"
+#include "wordblocks.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -52,13 +52,13 @@ struct LineBoard {
     template <bool ToMove>
     static Set MovesOf(const Position& p) {
         std::array<Word, L::Words> found;
-        // The words first, two at a time and with no branch, which the
-        // compiler keeps in vector registers; then their bits as squares.
-        for (int w = 0; w < L::Words; w += 2) {
-            const Pair occupied = Load(p.occupied, w), own = Load(p.mine, w);
-            const Pair mine = ToMove ? own : occupied ^ own, theirs = occupied ^ mine;
-            const Pair empty = Load(L::Full, w) & ~occupied;
-            Pair flood = mine, through = theirs;
+        // The words first, a block at a time (wordblocks.h) and with no
+        // branch; then their bits as squares.
+        for (int w = 0; w < L::Words; w += BlockWords) {
+            const Block occupied = Load(p.occupied, w), own = Load(p.mine, w);
+            const Block mine = ToMove ? own : occupied ^ own, theirs = occupied ^ mine;
+            const Block empty = Load(L::Full, w) & ~occupied;
+            Block flood = mine, through = theirs;
             flood |= through & (flood >> 1);
             through &= through >> 1;
             flood |= through & (flood >> 2);
@@ -70,8 +70,8 @@ struct LineBoard {
                 through &= through >> 8;
                 flood |= through & (flood >> 16);
             }
-            // The engine's Down (movegen.h), on two words.
-            const Pair down = (((mine << 1) & theirs) + theirs) & empty;
+            // The engine's Down (movegen.h), on a block of words.
+            const Block down = (((mine << 1) & theirs) + theirs) & empty;
             Store(found, w, down | (((flood & theirs) >> 1) & empty));
         }
         return SquaresOf(found);
@@ -99,8 +99,8 @@ struct LineBoard {
     // while its words are at hand.
     static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
         // The other side's stones are the next to move's.
-        for (int w = 0; w < L::Words; w += 2) {
-            const Pair occupied = Load(p.occupied, w);
+        for (int w = 0; w < L::Words; w += BlockWords) {
+            const Block occupied = Load(p.occupied, w);
             Store(next.occupied, w, occupied);
             Store(next.mine, w, occupied & ~Load(p.mine, w));
         }
@@ -114,9 +114,9 @@ struct LineBoard {
                 for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
                     next.mine[spot.word] ^= Word{1} << spot.bit;
         for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
-        Pair touching{};
-        for (int w = 0; w < L::Words; w += 2) {
-            const Pair occupied = Load(next.occupied, w);
+        Block touching{};
+        for (int w = 0; w < L::Words; w += BlockWords) {
+            const Block occupied = Load(next.occupied, w);
             touching += Touching(occupied ^ Load(next.mine, w), occupied, w);
         }
         return Sum8(touching) / 2;
@@ -195,9 +195,9 @@ struct LineBoard {
     // The frontier of each side: the side to move's (Frontier) and the
     // other's (the Frontier of Pass), in one pass over the words.
     static std::array<int, 2> Frontiers(const Position& p) {
-        Pair touchingTheirs{}, touchingMine{};
-        for (int w = 0; w < L::Words; w += 2) {
-            const Pair occupied = Load(p.occupied, w), mine = Load(p.mine, w);
+        Block touchingTheirs{}, touchingMine{};
+        for (int w = 0; w < L::Words; w += BlockWords) {
+            const Block occupied = Load(p.occupied, w), mine = Load(p.mine, w);
             touchingTheirs += Touching(occupied ^ mine, occupied, w);
             touchingMine += Touching(mine, occupied, w);
         }
@@ -257,11 +257,11 @@ struct LineBoard {
     }
 
 private:
-    // The counts, as Counts8 has them, of the empty squares of words w and
-    // w + 1 next to `stones` along their lines.  A guard bit is never empty,
+    // The counts, as Counts8 has them, of the empty squares of the block of
+    // words from w next to `stones` along their lines.  A guard bit is never empty,
     // so nothing crosses from one line to the next.
-    static Pair Touching(Pair stones, Pair occupied, int w) {
-        static_assert(L::Words / 2 <= MostCounted);
+    static Block Touching(Block stones, Block occupied, int w) {
+        static_assert(L::Words / BlockWords <= MostCounted && L::Words % BlockWords == 0);
         return Counts8(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
     }
 
