@@ -52,8 +52,7 @@ struct LineBoard {
     template <bool ToMove>
     static Set MovesOf(const Position& p) {
         std::array<Word, L::Words> found;
-        // The words first, a block at a time (wordblocks.h) and with no
-        // branch; then their bits as squares.
+        // The words a block at a time, with no branch; then their squares.
         for (int w = 0; w < L::Words; w += BlockWords) {
             const Block occupied = Load(p.occupied, w), own = Load(p.mine, w);
             const Block mine = ToMove ? own : occupied ^ own, theirs = occupied ^ mine;
@@ -98,7 +97,6 @@ struct LineBoard {
     // The same, and the frontier of the position after it (Frontier), read
     // while its words are at hand.
     static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
-        // The other side's stones are the next to move's.
         for (int w = 0; w < L::Words; w += BlockWords) {
             const Block occupied = Load(p.occupied, w);
             Store(next.occupied, w, occupied);
@@ -276,11 +274,9 @@ private:
     static void AddSquares(Set& set, int w, Word bits) {
         for (; bits != 0; bits &= bits - 1) set.Add(L::SquareAt[w][std::countr_zero(bits)]);
     }
-    // The squares of a bit on any line, each once.  A column's lane holds
-    // its squares in the set's own order (x * N + y), so the columns go in
-    // whole, a lane at a time and with no branch; the bits of the other
-    // lines, each a square found again on another line or a square of its
-    // own, one by one.
+    // The squares of the bits on any line, each once: a column's lane holds
+    // its squares in the set's order (x * N + y) and goes in whole, with no
+    // branch; the other lines' bits one by one.
     static Set SquaresOf(const std::array<Word, L::Words>& found) {
         Set squares;
         AddColumns(squares, [&](int w) { return found[w]; });
@@ -291,11 +287,9 @@ private:
     // Adds the squares of the columns' lanes in words(w), w < ColumnWords.
     template <class Words>
     [[gnu::always_inline]] static void AddColumns(Set& set, Words&& words) {
-        constexpr Word LaneMask = (Word{1} << N) - 1;
-        for (int x = 0; x < N; ++x) {
-            const auto spot = L::Where[L::Square(x, 0)][0];
-            const Word lane = (words(spot.word) >> spot.bit) & LaneMask;
-            const int at = L::Square(x, 0);
+        for (int x = 0, at = 0; x < N; ++x, at += N) {
+            const auto spot = L::Where[at][0];
+            const Word lane = (words(spot.word) >> spot.bit) & ((Word{1} << N) - 1);
             set.w[at / 64] |= lane << (at % 64);
             if (at % 64 + N > 64) set.w[at / 64 + 1] |= lane >> (64 - at % 64);
         }
