@@ -66,14 +66,15 @@ struct Lines : SquareNumbers<N> {
     // Columns, rows, diagonals (x - y constant) and anti-diagonals (x + y
     // constant).  Each line takes N + 1 bits of a word, its last bit a guard
     // that is never set: an addition that carries through a run stops on it,
-    // so as many lines as fit share a word and are treated together.  The
-    // words are a multiple of four, padded with empty ones, so that the
-    // strong player can take them four at a time (two where the processor
-    // has no wider vectors) with no leftover.
+    // so as many lines as fit share a word and are treated together.
     static constexpr int Count = N + N + (2 * N - 1) + (2 * N - 1);
     static constexpr int LaneBits = N + 1;
     static constexpr int LanesPerWord = 64 / LaneBits;
-    static constexpr int Words = ((Count + LanesPerWord - 1) / LanesPerWord + 3) / 4 * 4;
+    static constexpr int Words = (Count + LanesPerWord - 1) / LanesPerWord;
+    // The words a position keeps: those, and empty ones up to a multiple of
+    // four, so that the strong player can take them four at a time (two
+    // where the processor has no wider vectors) with no leftover.
+    static constexpr int StoredWords = (Words + 3) / 4 * 4;
 
     struct Spot {
         std::uint8_t word;
@@ -102,8 +103,8 @@ struct Lines : SquareNumbers<N> {
             for (const Spot spot : Where[s]) at[spot.word][spot.bit] = static_cast<std::int16_t>(s);
         return at;
     }();
-    static constexpr std::array<Word, Words> Full = [] {
-        std::array<Word, Words> full{};
+    static constexpr std::array<Word, StoredWords> Full = [] {
+        std::array<Word, StoredWords> full{};
         for (int s = 0; s < Cells; ++s)
             for (const Spot spot : Where[s]) full[spot.word] |= Word{1} << spot.bit;
         return full;
@@ -122,8 +123,8 @@ constexpr Mover Other(Mover m) { return m == Me ? Them : Me; }
 template <int N>
 struct Position {
     using L = Lines<N>;
-    std::array<Word, L::Words> occupied{};
-    std::array<Word, L::Words> mine{};
+    std::array<Word, L::StoredWords> occupied{};
+    std::array<Word, L::StoredWords> mine{};
 
     // Every stone lies on four lines.
     int Stones() const { return Count(occupied) / 4; }
@@ -139,7 +140,7 @@ struct Position {
     }
 
 private:
-    static int Count(const std::array<Word, L::Words>& words) {
+    static int Count(const std::array<Word, L::StoredWords>& words) {
         int n = 0;
         for (const Word w : words) n += std::popcount(w);
         return n;

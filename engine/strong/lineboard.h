@@ -51,9 +51,9 @@ struct LineBoard {
     static Set OpponentMoves(const Position& p) { return MovesOf<false>(p); }
     template <bool ToMove>
     static Set MovesOf(const Position& p) {
-        std::array<Word, L::Words> found;
+        std::array<Word, L::StoredWords> found;
         // The words a block at a time, with no branch; then their squares.
-        for (int w = 0; w < L::Words; w += BlockWords) {
+        for (int w = 0; w < L::StoredWords; w += BlockWords) {
             const Block occupied = Load(p.occupied, w), own = Load(p.mine, w);
             const Block mine = ToMove ? own : occupied ^ own, theirs = occupied ^ mine;
             const Block empty = Load(L::Full, w) & ~occupied;
@@ -97,7 +97,7 @@ struct LineBoard {
     // The same, and the frontier of the position after it (Frontier), read
     // while its words are at hand.
     static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
-        for (int w = 0; w < L::Words; w += BlockWords) {
+        for (int w = 0; w < L::StoredWords; w += BlockWords) {
             const Block occupied = Load(p.occupied, w);
             Store(next.occupied, w, occupied);
             Store(next.mine, w, occupied & ~Load(p.mine, w));
@@ -113,7 +113,7 @@ struct LineBoard {
                     next.mine[spot.word] ^= Word{1} << spot.bit;
         for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
         Block touching{};
-        for (int w = 0; w < L::Words; w += BlockWords) {
+        for (int w = 0; w < L::StoredWords; w += BlockWords) {
             const Block occupied = Load(next.occupied, w);
             touching += Touching(occupied ^ Load(next.mine, w), occupied, w);
         }
@@ -194,7 +194,7 @@ struct LineBoard {
     // other's (the Frontier of Pass), in one pass over the words.
     static std::array<int, 2> Frontiers(const Position& p) {
         Block touchingTheirs{}, touchingMine{};
-        for (int w = 0; w < L::Words; w += BlockWords) {
+        for (int w = 0; w < L::StoredWords; w += BlockWords) {
             const Block occupied = Load(p.occupied, w), mine = Load(p.mine, w);
             touchingTheirs += Touching(occupied ^ mine, occupied, w);
             touchingMine += Touching(mine, occupied, w);
@@ -259,14 +259,14 @@ private:
     // words from w next to `stones` along their lines.  A guard bit is never empty,
     // so nothing crosses from one line to the next.
     static Block Touching(Block stones, Block occupied, int w) {
-        static_assert(L::Words / BlockWords <= MostCounted && L::Words % BlockWords == 0);
+        static_assert(L::StoredWords / BlockWords <= MostCounted && L::StoredWords % BlockWords == 0);
         return Counts8(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
     }
 
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),
                                                       Square(N - 1, N - 1)};
 
-    static int CountColumns(const std::array<Word, L::Words>& words) {
+    static int CountColumns(const std::array<Word, L::StoredWords>& words) {
         int n = 0;
         for (int w = 0; w < ColumnWords; ++w) n += strong::Count(words[w] & Columns[w]);
         return n;
@@ -277,7 +277,7 @@ private:
     // The squares of the bits on any line, each once: a column's lane holds
     // its squares in the set's order (x * N + y) and goes in whole, with no
     // branch; the other lines' bits one by one.
-    static Set SquaresOf(const std::array<Word, L::Words>& found) {
+    static Set SquaresOf(const std::array<Word, L::StoredWords>& found) {
         Set squares;
         AddColumns(squares, [&](int w) { return found[w]; });
         AddSquares(squares, ColumnWords - 1, found[ColumnWords - 1] & ~Columns[ColumnWords - 1]);
