@@ -10,15 +10,21 @@
 
 namespace reversi {
 
-StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
+StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, [[maybe_unused]] Build build) {
     const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
     threads = threads > 0 ? threads : cores;
-    backend_ = build == Build::Fastest && strong::FastBuildRuns()
-                   ? strong::fast::MakeBackend(tableMegabytes, threads)
-                   : strong::portable::MakeBackend(tableMegabytes, threads);
+#ifdef REVERSI_STRONG_FAST
+    if (build == Build::Fastest && strong::FastBuildRuns()) {
+        backend_ = strong::fast::MakeBackend(tableMegabytes, threads);
+        return;
+    }
+#endif
+    // Other processors, and builds for other architectures, where the fast
+    // build is not made.
+    backend_ = strong::portable::MakeBackend(tableMegabytes, threads);
 }
 
-strong::Backend& StrongPlayer::For(const Position& position, Side side) {
+strong::Backend& StrongPlayer::For(Side side) {
     if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");
     return *backend_;
 }
@@ -26,14 +32,14 @@ strong::Backend& StrongPlayer::For(const Position& position, Side side) {
 StrongPlayer::~StrongPlayer() = default;
 
 StrongAnswer StrongPlayer::Solve(const Position& position, Side side, const std::atomic<bool>* cancel) {
-    return For(position, side).Solve(position, side, cancel);
+    return For(side).Solve(position, side, cancel);
 }
 
 StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chrono::milliseconds budget,
                                  const std::atomic<bool>* cancel, StrongLevel level) {
     if (level.level < StrongLevel::Weakest || level.level > StrongLevel::Strongest)
         throw std::invalid_argument("the level must be 1 to 10");
-    strong::Backend& backend = For(position, side);
+    strong::Backend& backend = For(side);
     if (level.level == StrongLevel::Strongest) return backend.Think(position, side, budget, cancel, {});
     const strong::LevelPlay play = strong::LevelPlays[level.level - 1];
     if (play.slack == 0) return backend.Think(position, side, budget, cancel, play.reach);
@@ -62,7 +68,7 @@ StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chron
 
 std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                   const std::atomic<bool>* cancel) {
-    return For(position, side).RateMoves(position, side, budget, cancel, {});
+    return For(side).RateMoves(position, side, budget, cancel, {});
 }
 
 void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,

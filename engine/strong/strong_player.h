@@ -106,7 +106,7 @@ public:
 private:
     // The search, after checking the side: throws for a side that is
     // neither of the two.
-    strong::Backend& For(const Position& position, Side side);
+    strong::Backend& For(Side side);
 
     // The fast build where the processor runs it, else the one for any.
     std::unique_ptr<strong::Backend> backend_;
