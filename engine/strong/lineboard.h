@@ -16,6 +16,7 @@
 #include "../rules/movegen.h"
 #include "../rules/lines.h"
 #include "bitboard.h"
+#include "linefrontier.h"
 #include "symmetry.h"
 #include "table.h"
 #include "wordblocks.h"
@@ -24,7 +25,10 @@ namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
 template <int N>
-struct LineBoard {
+struct LineBoard : LineFrontier<N> {
+    using LineFrontier<N>::FrontierBase;
+    using LineFrontier<N>::Frontier;
+    using LineFrontier<N>::Frontiers;
     using L = detail::Lines<N>;
     static constexpr int Size = N;
     static constexpr int Cells = N * N;
@@ -92,11 +96,20 @@ struct LineBoard {
     // the occupied squares that were not the mover's, less those turned.
     // Written word by word, then the bits the move changes.
     static void Play(const Position& p, int square, const Flipped& flips, Position& next) {
-        PlayAndFrontier(p, square, flips, next);
+        Write(p, square, flips, next);
     }
-    // The same, and the frontier of the position after it (Frontier), read
-    // while its words are at hand.
+    // The same, and the frontier of the position after it (Frontier),
+    // from `base`, FrontierBase(p), the same for every move of p.
+    static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next, int base) {
+        return LineFrontier<N>::After(p, next, Write(p, square, flips, next), base);
+    }
     static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
+        return PlayAndFrontier(p, square, flips, next, FrontierBase(p));
+    }
+    // Writes the position after the move into `next`, and returns which of
+    // its words differ from p's but for the sides' swap, one bit each.
+    static Word Write(const Position& p, int square, const Flipped& flips, Position& next) {
+        static_assert(L::StoredWords <= 64);
         for (int w = 0; w < L::StoredWords; w += BlockWords) {
             const Block occupied = Load(p.occupied, w);
             Store(next.occupied, w, occupied);
@@ -107,17 +120,18 @@ struct LineBoard {
         // placed stone was no stone.  (Gathering them first in words of
         // their own costs more, in clearing those words, than it saves.)
         const auto& where = L::Where[square];
+        Word changed = 0;
         for (int f = 0; f < 4; ++f)
             for (Word bits = flips[f]; bits != 0; bits &= bits - 1)
-                for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]])
+                for (const auto spot : L::Where[L::SquareAt[where[f].word][std::countr_zero(bits)]]) {
                     next.mine[spot.word] ^= Word{1} << spot.bit;
-        for (const auto spot : where) next.occupied[spot.word] |= Word{1} << spot.bit;
-        Block touching{};
-        for (int w = 0; w < L::StoredWords; w += BlockWords) {
-            const Block occupied = Load(next.occupied, w);
-            touching += Touching(occupied ^ Load(next.mine, w), occupied, w);
+                    changed |= Word{1} << spot.word;
+                }
+        for (const auto spot : where) {
+            next.occupied[spot.word] |= Word{1} << spot.bit;
+            changed |= Word{1} << spot.word;
         }
-        return Sum8(touching) / 2;
+        return changed;
     }
     static Position Play(const Position& p, int square, const Flipped& flips) {
         Position next;
@@ -184,23 +198,6 @@ struct LineBoard {
     // No quick test: the captures of four lines cost little.
     static bool MayCapture(const Position&, int) { return true; }
 
-    // Empty squares next to the other side's stones, each counted once for
-    // every line along which it touches one: the sum of one count per
-    // word, where finding the squares themselves would cost a look-up per
-    // bit.  A square touches along two lines on average, so the sum is
-    // halved to stay on the scale of WordBoard's count.
-    static int Frontier(const Position& p) { return Frontiers(p)[0]; }
-    // The frontier of each side: the side to move's (Frontier) and the
-    // other's (the Frontier of Pass), in one pass over the words.
-    static std::array<int, 2> Frontiers(const Position& p) {
-        Block touchingTheirs{}, touchingMine{};
-        for (int w = 0; w < L::StoredWords; w += BlockWords) {
-            const Block occupied = Load(p.occupied, w), mine = Load(p.mine, w);
-            touchingTheirs += Touching(occupied ^ mine, occupied, w);
-            touchingMine += Touching(mine, occupied, w);
-        }
-        return {Sum8(touchingTheirs) / 2, Sum8(touchingMine) / 2};
-    }
     // Stones of the side to move that can never be turned: those of its
     // runs along an edge that start in a corner (each stone of such a run
     // is at the end of its other three lines).  A subset of the stable
@@ -255,14 +252,6 @@ struct LineBoard {
     }
 
 private:
-    // The counts, as Counts8 has them, of the empty squares of the block of
-    // words from w next to `stones` along their lines.  A guard bit is never empty,
-    // so nothing crosses from one line to the next.
-    static Block Touching(Block stones, Block occupied, int w) {
-        static_assert(L::StoredWords / BlockWords <= MostCounted && L::StoredWords % BlockWords == 0);
-        return Counts8(((stones << 1) | (stones >> 1)) & Load(L::Full, w) & ~occupied);
-    }
-
     static constexpr std::array<int, 4> CornerSquares{Square(0, 0), Square(0, N - 1), Square(N - 1, 0),
                                                       Square(N - 1, N - 1)};
 

@@ -113,11 +113,12 @@ inline constexpr int FirstOrder = -(1 << 20);
 template <class B, class Set = typename B::Set>
 void OrderedChildren(const typename B::Position& position, const Set& moves, int first, Children<B>& out,
                      bool countReplies = true, int made = -1) {
+    const int base = B::FrontierBase(position);
     B::ForEach(moves, [&](int square) {
         if (square == made) return;
         Child<B>& c = out.Add();
         c.square = square;
-        const int frontier = B::PlayAndFrontier(position, square, B::Flips(position, square), c.position);
+        const int frontier = B::PlayAndFrontier(position, square, B::Flips(position, square), c.position, base);
         c.repliesKnown = countReplies;
         int order = frontier * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
         if (countReplies) {

@@ -53,10 +53,12 @@ struct WordBoard {
         next = Play(p, square, flips);
     }
     // The same, and the frontier of the position after it.
-    static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next) {
+    static int PlayAndFrontier(const Position& p, int square, const Flipped& flips, Position& next, int = 0) {
         Play(p, square, flips, next);
         return Frontier(next);
     }
+    // Nothing the frontiers of p's children start from: each is counted whole.
+    static int FrontierBase(const Position&) { return 0; }
     static Position Pass(const Position& p) { return {p.theirs, p.mine}; }
     // The moves the other side would have.
     static Set OpponentMoves(const Position& p) { return Moves(Pass(p)); }
