@@ -27,8 +27,6 @@ inline namespace REVERSI_STRONG_ISA {
 template <int N>
 struct LineBoard : LineFrontier<N> {
     using LineFrontier<N>::FrontierBase;
-    using LineFrontier<N>::Frontier;
-    using LineFrontier<N>::Frontiers;
     using L = detail::Lines<N>;
     static constexpr int Size = N;
     static constexpr int Cells = N * N;
