@@ -9,6 +9,7 @@
 // square numbering (x * N + y).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -272,13 +273,19 @@ private:
         return squares;
     }
     // Adds the squares of the columns' lanes in words(w), w < ColumnWords.
+    // A word's lanes are consecutive columns: with the guard bits squeezed
+    // out (lane k shifted down by k) they are consecutive squares of the
+    // set.  Unrolled, every shift and mask is a constant.
     template <class Words>
     [[gnu::always_inline]] static void AddColumns(Set& set, Words&& words) {
-        for (int x = 0, at = 0; x < N; ++x, at += N) {
-            const auto spot = L::Where[at][0];
-            const Word lane = (words(spot.word) >> spot.bit) & ((Word{1} << N) - 1);
-            set.w[at / 64] |= lane << (at % 64);
-            if (at % 64 + N > 64) set.w[at / 64 + 1] |= lane >> (64 - at % 64);
+#pragma GCC unroll 8
+        for (int w = 0; w < ColumnWords; ++w) {
+            const int first = w * L::LanesPerWord, lanes = std::min(L::LanesPerWord, N - first), at = first * N;
+            Word squeezed = 0;
+#pragma GCC unroll 16
+            for (int k = 0; k < lanes; ++k) squeezed |= (words(w) >> k) & (((Word{1} << N) - 1) << (k * N));
+            set.w[at / 64] |= squeezed << (at % 64);
+            if (at % 64 + lanes * N > 64) set.w[at / 64 + 1] |= squeezed >> (64 - at % 64);
         }
     }
 };
