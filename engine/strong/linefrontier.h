@@ -59,6 +59,14 @@ struct LineFrontier {
         return touching / 2;
     }
 
+    // The empty squares next to `square`: its neighbours on its four lines.
+    static int EmptyAround(const Position& p, int square) {
+        int empty = 0;
+        for (const auto spot : L::Where[square])
+            empty += strong::Count(((L::Full[spot.word] & ~p.occupied[spot.word]) << 1 >> spot.bit) & 5);
+        return empty;
+    }
+
 private:
     // The empty squares of word w next to `stones` along their lines.  A
     // guard bit is never empty, so nothing crosses from one line to the

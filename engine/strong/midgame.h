@@ -74,6 +74,8 @@ private:
 
         NodeSearch node(table_, B::Hash(p) ^ EstimateSalt, alpha, beta);
         if (node.Known(depth, NodeSearch::Depth::AtLeast)) return node.Answer();
+        if constexpr (B::Cells > 64)
+            if (depth < InTurnBelow) return SearchInTurn(p, moves, node, depth);
         Children<B> children;
         const auto search = [&](int i) {
             Child<B>& c = children[i];
@@ -109,6 +111,26 @@ private:
         }
         return node.Finish(depth);
     }
+
+    // Above 8 by 8 a move and its frontier cost about what a leaf costs,
+    // and near the leaves most of the children made to order a node are
+    // never searched: a cut-off comes first.  Below this depth there, each
+    // child is made only when its turn comes, in an order found without
+    // making it (QuietOrder), which reaches a depth sooner than the order of
+    // the children made or of shallow searches.
+    int SearchInTurn(const Position& p, const Set& moves, NodeSearch& node, int depth) {
+        QuietMoves<B> order(p, moves, node.First());
+        Position next;
+        for (int i = 0, square; (square = order.Next()) >= 0; ++i) {
+            B::Play(p, square, B::Flips(p, square), next);
+            const int score = node.Search(
+                i == 0, [&](int a, int b) { return -Node(next, B::Moves(next), -b, -a, depth - 1, false); });
+            if (aborted_) return 0;
+            if (node.Learn(score, square)) break;
+        }
+        return node.Finish(depth);
+    }
+    static constexpr int InTurnBelow = 4;
 
     // From this depth on the children are ordered by shallow searches.
     static constexpr int GlanceFrom = 3;

@@ -142,5 +142,39 @@ Child<B>& FirstChild(const typename B::Position& position, int first, Children<B
     return c;
 }
 
+// The order of a move whose child is made only when its turn comes (next
+// to the leaves of a large board, midgame.h), found without making it: the
+// table's move, then corners, then the moves with the fewest empty squares
+// around them, which open the least to the opponent; equals by square.  As
+// one number, lower first.
+template <class B>
+std::uint32_t QuietOrder(const typename B::Position& p, int square, int first) {
+    const int rank = square == first ? 0 : B::IsCorner(square) ? 1 : 2 + B::EmptyAround(p, square);
+    return static_cast<std::uint32_t>(rank) << 16 | static_cast<std::uint32_t>(square);
+}
+
+// A node's moves in QuietOrder, each picked as the least of those left when
+// asked for: most nodes are cut off by their first move or two.
+template <class B>
+class QuietMoves {
+public:
+    QuietMoves(const typename B::Position& p, const typename B::Set& moves, int first) {
+        B::ForEach(moves, [&](int square) { keys_[count_++] = QuietOrder<B>(p, square, first); });
+    }
+    // The next move to try, or -1 when none is left.
+    int Next() {
+        if (next_ == count_) return -1;
+        int least = next_;
+        for (int j = next_ + 1; j < count_; ++j) least = keys_[j] < keys_[least] ? j : least;
+        std::swap(keys_[next_], keys_[least]);
+        return static_cast<int>(keys_[next_++] & 0xFFFF);
+    }
+
+private:
+    std::array<std::uint32_t, B::Cells> keys_;
+    int count_ = 0;
+    int next_ = 0;
+};
+
 }  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -72,8 +72,21 @@ int LinesTouching(const Position& e, Side side) {
     return touching;
 }
 
+// The empty squares among the eight around (x, y).
+int EmptyAround(const Position& e, int x, int y) {
+    const int n = e.BoardSize();
+    int empty = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int u = x + dx, v = y + dy;
+            empty += (dx != 0 || dy != 0) && u >= 0 && u < n && v >= 0 && v < n && e.Cell(u, v) == Empty;
+        }
+    return empty;
+}
+
 // Along random games: the moves, what each turns, the position after it
-// and after a pass, as the rules have them; on the lines, their frontier.
+// and after a pass, as the rules have them; on the lines, their frontier
+// and the empty squares around each square.
 template <class B>
 void ExpectTheRules(std::mt19937_64& dice) {
     constexpr int N = B::Size;
@@ -118,6 +131,9 @@ void ExpectTheRules(std::mt19937_64& dice) {
             ExpectSamePosition<B>(p, e, side);
             if constexpr (requires { B::L::Words; }) {
                 ASSERT_EQ(B::Frontier(p), LinesTouching(e, side) / 2);
+                for (int x = 0; x < N; ++x)
+                    for (int y = 0; y < N; ++y)
+                        ASSERT_EQ(B::EmptyAround(p, B::Square(x, y)), EmptyAround(e, x, y)) << x << "," << y;
             }
             if (::testing::Test::HasFatalFailure()) return;
         }
