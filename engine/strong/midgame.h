@@ -100,11 +100,9 @@ private:
         // Above 8 by 8 a node costs enough that the table reads of the
         // children first in line, asked for together here, arrive while the
         // first is searched, rather than each missing the cache in turn.
-        // Leaves read no table, and most nodes are cut off early.
         if constexpr (B::Cells > 64)
-            if (depth >= 2)
-                for (int i = firstAlone ? 1 : 0; i < std::min(children.Count(), 3); ++i)
-                    table_.Prefetch(B::Hash(children[i].position) ^ EstimateSalt);
+            for (int i = firstAlone ? 1 : 0; i < std::min(children.Count(), 3); ++i)
+                table_.Prefetch(B::Hash(children[i].position) ^ EstimateSalt);
         for (int i = firstAlone ? 1 : 0; i < children.Count(); ++i) {
             if (search(i)) break;
             if (aborted_) return 0;
@@ -112,17 +110,22 @@ private:
         return node.Finish(depth);
     }
 
-    // Above 8 by 8 a move and its frontier cost about what a leaf costs,
-    // and near the leaves most of the children made to order a node are
-    // never searched: a cut-off comes first.  Below this depth there, each
-    // child is made only when its turn comes, in an order found without
-    // making it (QuietOrder), which reaches a depth sooner than the order of
-    // the children made or of shallow searches.
+    // Above 8 by 8, making a child (its captures, position and frontier)
+    // costs about what a leaf costs, and most of the children made to order
+    // a node are never searched: a cut-off comes first.  There, below
+    // InTurnBelow, each child is made only when its turn comes, in an order
+    // found without making it (QuietOrder).  With the table's move first,
+    // that order reaches a depth sooner than ordering by the children made
+    // or by shallow searches, which this far from the root cost more than
+    // they save.
     int SearchInTurn(const Position& p, const Set& moves, NodeSearch& node, int depth) {
         QuietMoves<B> order(p, moves, node.First());
         Position next;
         for (int i = 0, square; (square = order.Next()) >= 0; ++i) {
             B::Play(p, square, B::Flips(p, square), next);
+            // The child's table entry, asked for now, arrives while its
+            // moves are found.  Leaves read no table.
+            if (depth >= 2) table_.Prefetch(B::Hash(next) ^ EstimateSalt);
             const int score = node.Search(
                 i == 0, [&](int a, int b) { return -Node(next, B::Moves(next), -b, -a, depth - 1, false); });
             if (aborted_) return 0;
@@ -130,9 +133,10 @@ private:
         }
         return node.Finish(depth);
     }
-    static constexpr int InTurnBelow = 4;
+    static constexpr int InTurnBelow = 8;
 
-    // From this depth on the children are ordered by shallow searches.
+    // From this depth on (above 8 by 8, from InTurnBelow) the children are
+    // ordered by shallow searches.
     static constexpr int GlanceFrom = 3;
 
     Table& table_;
