@@ -3,7 +3,8 @@
 // (corners counting double, as they are hard to take away) and fewest empty
 // squares beside our stones, corners first among equals.  The search before
 // the end refines it with shallow searches of its own (midgame.h), and so
-// does the exact solver far from the end (endgame.h).
+// does the exact solver far from the end (endgame.h).  Below those, on the
+// large boards, a cheaper order needs no child made (QuietOrder).
 #pragma once
 
 #include <array>
