@@ -13,9 +13,8 @@ reversi=$1
 
 screen_width=1024 screen_height=768
 start_xvfb ${screen_width}x$screen_height || exit 1
-"$reversi" >"$work/reversi.log" 2>&1 &
-game_pid=$!
-started+=("$game_pid")
+start_on_display "$work/reversi.log" "$reversi" || exit 1
+game_pid=$program_pid
 
 # Waits until the game shows exactly one window or two (the message box),
 # printing their ids.

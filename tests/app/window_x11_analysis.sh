@@ -9,9 +9,8 @@ reversi=$1
 . "$(dirname "$0")/lib.sh"
 
 start_xvfb 1600x900 || exit 1
-"$reversi" --think-ms 5000 >"$work/reversi.log" 2>&1 &
-game_pid=$!
-started+=("$game_pid")
+start_on_display "$work/reversi.log" "$reversi" --think-ms 5000 || exit 1
+game_pid=$program_pid
 
 # Waits for the program's visible window with this exact name; prints its id.
 window_named() {

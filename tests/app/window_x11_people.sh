@@ -14,19 +14,25 @@ picture_player=$2
 
 start_xvfb 1600x700 || exit 1
 
-# start_game X: a copy of the program, its window moved to X; prints the
-# window's id.
+# start_game X: a copy of the program, its window moved to X; sets window
+# to its id.  The first comes up while the display is still empty, so it may
+# start the server again should the program find it gone.
 start_game() {
-  "$reversi" >"$work/reversi$1.log" 2>&1 &
-  started+=($!)
-  local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid $! 2>/dev/null | head -n 1)
-  [ -n "$window" ] || { echo "FAIL: no window"; cat "$work/reversi$1.log" >&2; return 1; }
+  if [ "$1" = 0 ]; then
+    start_on_display "$work/reversi$1.log" "$reversi" || exit 1
+  else
+    "$reversi" >"$work/reversi$1.log" 2>&1 &
+    program_pid=$!
+    started+=("$program_pid")
+  fi
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || { echo "FAIL: no window"; cat "$work/reversi$1.log"; exit 1; }
   xdotool windowmove "$window" "$1" 20
-  echo "$window"
 }
-server=$(start_game 0) || exit 1
-client=$(start_game 800) || exit 1
+start_game 0
+server=$window
+start_game 800
+client=$window
 origin() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 click_at() {  # click_at WINDOW X Y
   origin "$1"

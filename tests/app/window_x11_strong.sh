@@ -14,9 +14,8 @@ start_xvfb 1024x768 || exit 1
 # start_game THINK_MS: the program with that budget a move; sets game_pid,
 # window and the window's X and Y.
 start_game() {
-  "$reversi" --think-ms "$1" >"$work/reversi.log" 2>&1 &
-  game_pid=$!
-  started+=("$game_pid")
+  start_on_display "$work/reversi.log" "$reversi" --think-ms "$1" || exit 1
+  game_pid=$program_pid
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] || { echo "FAIL: no window"; cat "$work/reversi.log"; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$window")"
