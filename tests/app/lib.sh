@@ -70,6 +70,16 @@ start_xvfb() {
   return 1
 }
 
+# start_program LOG COMMAND...: the program in the background, its output
+# in LOG, to be stopped on exit; sets program_pid.
+start_program() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 &
+  program_pid=$!
+  started+=("$program_pid")
+}
+
 # start_on_display LOG COMMAND...: starts the program in the background on
 # our display, its output in LOG, and sets program_pid.  On a loaded machine
 # the server has been seen gone by the time the first program came to
@@ -81,9 +91,7 @@ start_on_display() {
   local log=$1 attempt
   shift
   for attempt in 1 2 3; do
-    "$@" >"$log" 2>&1 &
-    program_pid=$!
-    started+=("$program_pid")
+    start_program "$log" "$@"
     # Connected once it has a window, mapped or not.
     for _ in $(seq 200); do
       kill -0 "$program_pid" 2>/dev/null || break

@@ -21,9 +21,7 @@ start_game() {
   if [ "$1" = 0 ]; then
     start_on_display "$work/reversi$1.log" "$reversi" || exit 1
   else
-    "$reversi" >"$work/reversi$1.log" 2>&1 &
-    program_pid=$!
-    started+=("$program_pid")
+    start_program "$work/reversi$1.log" "$reversi"
   fi
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] || { echo "FAIL: no window"; cat "$work/reversi$1.log"; exit 1; }
