@@ -45,16 +45,18 @@ wait_caption() {
 board_ppm() { xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pamcut -left 8 -top 8 -width 420 -height 480; }
 
 # ---- the clock counts while the computer thinks ----
-# With 4 s a move the seconds fall below 30 (after 1.1 s) under the
-# computer's turn, before its answer; the captions are read by polling, so
+# With 8 s a move the seconds fall below 30 (after 1.1 s) under the
+# computer's turn, before its answer: the search stops deepening early only
+# once a ply has taken a quarter of its time, 2 s, however fast the machine
+# and however many threads it runs.  The captions are read by polling, so
 # each check takes any second of a span rather than one exact second.
-start_game 4000
+start_game 8000
 strong_on_8x8
 check "new 8 by 8 board" wait_caption '^黑白棋$' >/dev/null
 click_square 2 4
 check "the computer's turn while it thinks" wait_caption '^白下  黑子：4  白子：1  剩餘秒數：' 2 >/dev/null
 check "the clock counts while it thinks" wait_caption '^白下  黑子：4  白子：1  剩餘秒數：2[0-9]$' 4 >/dev/null
-check "the computer answers within its time" wait_caption '^黑下  黑子：3  白子：3  剩餘秒數：[0-9]+$' 8 >/dev/null
+check "the computer answers within its time" wait_caption '^黑下  黑子：3  白子：3  剩餘秒數：[0-9]+$' 12 >/dev/null
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 
