@@ -20,7 +20,7 @@
 
 #include "engine/record.h"
 #include "game/analysis.h"
-#include "ui/StrongThinker.h"
+#include "session/StrongThinker.h"
 
 class AnalysisTable;
 class QLabel;

@@ -8,7 +8,7 @@
 
 #include "engine/greedy.h"
 #include "ui/BoardPicture.h"
-#include "ui/StrongThinker.h"
+#include "session/StrongThinker.h"
 
 namespace {
 const QColor RatingColour(0, 0, 160);

@@ -2,7 +2,7 @@
 // captions.  It holds no rule of the game: the game model (game/game.h)
 // does.  Each handler reads its controls, calls the model and shows what
 // the model then holds; whatever it shows, the computer's turn
-// (ui/ComputerTurn.h) follows, answering when the game waits for the
+// (session/ComputerTurn.h) follows, answering when the game waits for the
 // computer's move.
 #pragma once
 
@@ -17,8 +17,8 @@
 #include "game/game.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
-#include "ui/MatchHost.h"
-#include "ui/ComputerTurn.h"
+#include "session/MatchHost.h"
+#include "session/ComputerTurn.h"
 
 class AnalysisWindow;
 class BoardPicture;

@@ -28,7 +28,7 @@
 #include "tests/support/position.h"
 #include "tests/ui/test_form.h"
 #include "ui/SpinEdit.h"
-#include "ui/StrongThinker.h"
+#include "session/StrongThinker.h"
 #include "ui/TraceOverlay.h"
 #include "tests/ui/window_driver.h"
 

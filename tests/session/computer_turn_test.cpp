@@ -13,7 +13,7 @@
 #include "game/game.h"
 #include "tests/net/match_support.h"
 #include "tests/support/position.h"
-#include "ui/ComputerTurn.h"
+#include "session/ComputerTurn.h"
 
 using namespace std::chrono_literals;
 using reversi::Game;

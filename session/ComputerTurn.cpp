@@ -1,4 +1,4 @@
-#include "ui/ComputerTurn.h"
+#include "session/ComputerTurn.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-// The window's thread for long work (ui/BackgroundThread.h) on its own:
+// The window's thread for long work (session/BackgroundThread.h) on its own:
 // a job stopped and the next one started, a job that never started dropped
 // for a newer one, and a thread that goes while a job runs.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/BackgroundThread.h"
+#include "session/BackgroundThread.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/record.h"
 #include "engine/strong.h"
 #include "game/analysis.h"
-#include "ui/BackgroundThread.h"
+#include "session/BackgroundThread.h"
 
 class StrongThinker : public QObject {
     Q_OBJECT

@@ -21,7 +21,7 @@
 #include "game/game.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
-#include "ui/ComputerTurn.h"
+#include "session/ComputerTurn.h"
 
 class MatchHost : public QObject, private reversi::net::MatchTable {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "ui/StrongThinker.h"
+#include "session/StrongThinker.h"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/MatchHost.h"
+#include "session/MatchHost.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/BackgroundThread.h"
+#include "session/BackgroundThread.h"
 
 #include <utility>
 

@@ -31,7 +31,7 @@
 #include <optional>
 
 #include "game/game.h"
-#include "ui/StrongThinker.h"
+#include "session/StrongThinker.h"
 
 namespace reversi::testing {
 struct TurnAccess;
