@@ -34,4 +34,8 @@ namespace fast {
 std::unique_ptr<Backend> MakeBackend(std::size_t tableMegabytes, int threads);
 }
 
+// The build `build` asks for where it is made and the processor runs it,
+// else the one for any processor, with `threads` searching at once.
+std::unique_ptr<Backend> MakeBackend(StrongPlayer::Build build, std::size_t tableMegabytes, int threads);
+
 }  // namespace reversi::strong

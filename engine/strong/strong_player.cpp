@@ -10,18 +10,23 @@
 
 namespace reversi {
 
-StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, [[maybe_unused]] Build build) {
-    const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
-    threads = threads > 0 ? threads : cores;
+namespace strong {
+
+std::unique_ptr<Backend> MakeBackend([[maybe_unused]] StrongPlayer::Build build, std::size_t tableMegabytes,
+                                     int threads) {
 #ifdef REVERSI_STRONG_FAST
-    if (build == Build::Fastest && strong::FastBuildRuns()) {
-        backend_ = strong::fast::MakeBackend(tableMegabytes, threads);
-        return;
-    }
+    if (build == StrongPlayer::Build::Fastest && FastBuildRuns()) return fast::MakeBackend(tableMegabytes, threads);
 #endif
     // Other processors, and builds for other architectures, where the fast
     // build is not made.
-    backend_ = strong::portable::MakeBackend(tableMegabytes, threads);
+    return portable::MakeBackend(tableMegabytes, threads);
+}
+
+}  // namespace strong
+
+StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
+    const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+    backend_ = strong::MakeBackend(build, tableMegabytes, threads > 0 ? threads : cores);
 }
 
 strong::Backend& StrongPlayer::For(Side side) {
