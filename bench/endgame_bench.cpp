@@ -2,8 +2,8 @@
 // on the 6 by 6 board from the start, with the figures that compare it with
 // other solvers: time, nodes, nodes per second.
 //
-//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE...]
-//   build/bench/endgame_bench --six [--threads N] [--portable]
+//   build/bench/endgame_bench [--threads N] [--from A] [--to B] [--portable] [--table MB] [FILE...]
+//   build/bench/endgame_bench --six [--threads N] [--portable] [--table MB]
 //
 // Each FILE holds positions in the format of tests/positions/ffo1-39.txt
 // (by default that one and ffo40-49.txt, the harder ones): each position is
@@ -11,7 +11,10 @@
 // --to pick positions by their numbers.  --six solves the 6 by 6 opening (known: white wins 20 to 16).
 // With --threads 1 the nodes per second are those of one core.  --portable
 // runs the build of the search for any x86-64 processor instead of the
-// fastest one this processor can run.
+// fastest one this processor can run.  --table sets the transposition
+// table's size (1024 MB, and 4096 MB for --six, unless told).  Without
+// --threads the player runs one thread for each processor this process may
+// use.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -40,9 +42,9 @@ std::string Signed(double score) {
     return text;
 }
 
-int SolveFiles(const std::vector<std::string>& paths, int threads, int from, int to,
-               reversi::StrongPlayer::Build build) {
-    reversi::StrongPlayer player(1024, threads, build);
+int SolveFiles(const std::vector<std::string>& paths, int threads, int from, int to, reversi::StrongPlayer::Build build,
+               int megabytes) {
+    reversi::StrongPlayer player(megabytes > 0 ? megabytes : 1024, threads, build);
     // The table is made on the first question; a finished game asks it
     // outside the clock, so the first position's time is its search alone.
     const auto finished = reversi::ReadPositionLine(std::string(64, 'X') + " X");
@@ -90,28 +92,28 @@ int SolveFiles(const std::vector<std::string>& paths, int threads, int from, int
         }
     }
     std::printf("%d positions, %d wrong: %.2f s, %llu nodes, %.1f M nodes/s on %d threads\n", solved, wrong, seconds,
-                nodes, static_cast<double>(nodes) / seconds / 1e6, threads);
+                nodes, static_cast<double>(nodes) / seconds / 1e6, player.Threads());
     return wrong == 0 ? 0 : 1;
 }
 
-int SolveSix(int threads, reversi::StrongPlayer::Build build) {
+int SolveSix(int threads, reversi::StrongPlayer::Build build, int megabytes) {
     reversi::Position opening;
     opening.NewGame(6);
-    reversi::StrongPlayer player(4096, threads, build);
+    reversi::StrongPlayer player(megabytes > 0 ? megabytes : 4096, threads, build);
     const auto start = Clock::now();
     const auto answer = player.Solve(opening, reversi::Side::Black);
     const double taken = Since(start);
     std::printf("6x6 from the start: %s %s (known -4), %llu nodes, %.1f s, %.1f M nodes/s on %d threads\n",
                 reversi::SquareName(answer.square).c_str(), Signed(answer.score).c_str(),
                 static_cast<unsigned long long>(answer.nodes), taken, static_cast<double>(answer.nodes) / taken / 1e6,
-                threads);
+                player.Threads());
     return answer.score == -4 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int threads = 0, from = 1, to = 1 << 20;
+    int threads = 0, from = 1, to = 1 << 20, megabytes = 0;
     bool six = false;
     auto build = reversi::StrongPlayer::Build::Fastest;
     std::vector<std::string> paths;
@@ -121,20 +123,23 @@ int main(int argc, char** argv) {
             six = true;
         else if (arg == "--portable")
             build = reversi::StrongPlayer::Build::Portable;
-        else if ((arg == "--threads" || arg == "--from" || arg == "--to") && i + 1 < argc)
-            (arg == "--threads" ? threads : arg == "--from" ? from : to) = std::atoi(argv[++i]);
+        else if ((arg == "--threads" || arg == "--from" || arg == "--to" || arg == "--table") && i + 1 < argc)
+            (arg == "--threads" ? threads
+             : arg == "--from"  ? from
+             : arg == "--to"    ? to
+                                : megabytes) = std::atoi(argv[++i]);
         else if (!arg.starts_with("--"))
             paths.emplace_back(arg);
         else {
             std::fputs(
-                "usage: endgame_bench [--threads N] [--from A] [--to B] [--portable] [FILE...] | --six [--threads N] "
-                "[--portable]\n",
+                "usage: endgame_bench [--threads N] [--from A] [--to B] [--portable] [--table MB] [FILE...] | --six "
+                "[--threads N] [--portable] [--table MB]\n",
                 stderr);
             return 2;
         }
     }
+    // 0: one thread for each processor this process may use.
     if (threads <= 0) threads = 0;
-    const int shown = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     if (paths.empty()) paths = {REVERSI_POSITIONS "/ffo1-39.txt", REVERSI_POSITIONS "/ffo40-49.txt"};
-    return six ? SolveSix(shown, build) : SolveFiles(paths, shown, from, to, build);
+    return six ? SolveSix(threads, build, megabytes) : SolveFiles(paths, threads, from, to, build, megabytes);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../processors.h"
 #include "lookahead.h"
 
 namespace reversi {
@@ -17,7 +18,7 @@ using detail::Me;
 
 namespace {
 
-// Runs job(0) .. job(count - 1) on the machine's cores.  Each job writes
+// Runs job(0) .. job(count - 1) on the processors this process may use.  Each job writes
 // only its own result, and the caller reads the results after every thread
 // has finished, so what is computed never depends on the timing.
 template <class Job>
@@ -28,8 +29,7 @@ void RunAll(int count, bool worthThreads, const Job& job) {
     };
     std::vector<std::thread> helpers;
     if (worthThreads) {
-        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        const int wanted = std::min(cores, count) - 1;
+        const int wanted = std::min(UsableProcessors(), count) - 1;
         helpers.reserve(static_cast<std::size_t>(std::max(wanted, 0)));
         try {
             for (int t = 0; t < wanted; ++t) helpers.emplace_back(work);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
+#include "../processors.h"
 #include "backend.h"
 #include "cpu.h"
 #include "level.h"
@@ -24,10 +24,9 @@ std::unique_ptr<Backend> MakeBackend([[maybe_unused]] StrongPlayer::Build build,
 
 }  // namespace strong
 
-StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build) {
-    const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
-    backend_ = strong::MakeBackend(build, tableMegabytes, threads > 0 ? threads : cores);
-}
+StrongPlayer::StrongPlayer(std::size_t tableMegabytes, int threads, Build build)
+    : threads_(threads > 0 ? threads : UsableProcessors()),
+      backend_(strong::MakeBackend(build, tableMegabytes, threads_)) {}
 
 strong::Backend& StrongPlayer::For(Side side) {
     if (side != Side::Black && side != Side::White) throw std::invalid_argument("side must be black or white");

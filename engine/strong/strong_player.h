@@ -69,7 +69,7 @@ public:
 
     // A transposition table of about `tableMegabytes`, kept from one
     // question to the next, and `threads` searching at once (0: one for each
-    // of the machine's cores).
+    // processor this process may use, engine/processors.h).
     explicit StrongPlayer(std::size_t tableMegabytes = 64, int threads = 0, Build build = Build::Fastest);
     ~StrongPlayer();
     StrongPlayer(const StrongPlayer&) = delete;
@@ -103,11 +103,15 @@ public:
     void RateInRounds(const Position& position, Side side, std::chrono::milliseconds total, const RoundSeen& seen,
                       const std::atomic<bool>* cancel = nullptr, std::chrono::milliseconds first = FirstRound);
 
+    // How many threads search at once.
+    int Threads() const { return threads_; }
+
 private:
     // The search, after checking the side: throws for a side that is
     // neither of the two.
     strong::Backend& For(Side side);
 
+    int threads_;
     // The fast build where the processor runs it, else the one for any.
     std::unique_ptr<strong::Backend> backend_;
 };

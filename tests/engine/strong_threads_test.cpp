@@ -1,6 +1,6 @@
 // The strong player's helper threads on their own: a system that refuses a
 // thread part-way, and a caller that leaves by an exception, while helpers
-// wait for word as the exact solve's do.
+// wait for word as the exact solve's do; and how many it starts.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/strong.h"
 #include "engine/strong/threads.h"
+#include "tests/engine/affinity.h"
 
 using reversi::strong::Helpers;
 
@@ -85,6 +87,18 @@ TEST(StrongThreads, EachHelperGetsItsOwnNumber) {
         helpers.Start(4, [&](int t) { seen[static_cast<std::size_t>(t)] += 1; });
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1}));
+}
+
+// One thread for each processor the program may use, not for each of the
+// machine's: under `taskset -c 0,1` two.  A count asked for is kept.
+TEST(StrongThreads, OneForEachProcessorTheProgramMayUseUnlessTold) {
+    const auto ours = reversi::testing::SomeOfOurProcessors(2);
+    ASSERT_FALSE(ours.empty());
+    reversi::testing::OnProcessors(ours, [&] {
+        EXPECT_EQ(reversi::StrongPlayer(1).Threads(), static_cast<int>(ours.size()));
+        EXPECT_EQ(reversi::StrongPlayer(1, 3).Threads(), 3);
+    });
+    reversi::testing::OnProcessors({ours[0]}, [] { EXPECT_EQ(reversi::StrongPlayer(1).Threads(), 1); });
 }
 
 }  // namespace
