@@ -31,7 +31,6 @@ void Game::NewBoard(int size) {
     notice_.reset();
     side_ = SideEntry::Black;
     personTurn_ = false;
-    personMove_.reset();
 }
 
 // One stone or pass for the side to move, with everything that follows it.
@@ -109,7 +108,7 @@ Update Game::Say(reversi::Notice notice) {
 Update Game::NewGame(int size) {
     NewBoard(size);
     caption_ = {};
-    return {Everything | Update::Status | Update::Replaced};
+    return {Everything | Update::Status | Update::Replaced | Update::Acted};
 }
 
 Update Game::Click(Square square) {
@@ -126,7 +125,7 @@ Update Game::Click(Square square) {
         awaited_ = Awaited{true};
     else
         EndAction();
-    return {Played | Update::Clock};
+    return {Played | Update::Clock | Update::Acted};
 }
 
 Update Game::AskComputer() {
@@ -137,7 +136,7 @@ Update Game::AskComputer() {
     clock_.Reset();
     awaited_ = Awaited{true};
     // While the computer thinks, its move may be taken back.
-    return {Update::Clock | Update::History};
+    return {Update::Clock | Update::History | Update::Acted};
 }
 
 // The PASS button passes for the side in the box, always (MayPass), and
@@ -165,7 +164,7 @@ Update Game::Pass() {
         caption_ = {reversi::Caption::Kind::Turn, turn, Verdict::GoesOn, black_, white_, std::nullopt};
         EndAction();
     }
-    return {Played};
+    return {Played | Update::Acted};
 }
 
 Update Game::TakeBack() {
@@ -176,12 +175,12 @@ Update Game::TakeBack() {
         withdrawn = Withdraw(awaited_->withClock ? Unanswered::Clocked : Unanswered::Unclocked, &kept);
         // The computer's button had played nothing yet: withdrawing the
         // question takes the whole action back.
-        if (!kept) return {withdrawn};
+        if (!kept) return {withdrawn | Update::Acted};
     }
     side_ = history_.Undo(position_);
     lastPlayed_ = history_.LastStone();
     Update update = ShowKept();
-    update.parts |= withdrawn;
+    update.parts |= withdrawn | Update::Acted;
     return update;
 }
 
@@ -193,7 +192,9 @@ Update Game::Redo() {
     // An action taken back while the computer thought over it comes back
     // asking for its answer again.
     if (redone.unanswered != Unanswered::No) awaited_ = Awaited{redone.unanswered == Unanswered::Clocked};
-    return ShowKept();
+    Update update = ShowKept();
+    update.parts |= Update::Acted;
+    return update;
 }
 
 Update Game::Paste(std::string_view text) {
@@ -213,7 +214,7 @@ Update Game::Paste(std::string_view text) {
     }
     lastPlayed_ = history_.LastStone();
     Update update = ShowKept();
-    update.parts |= Update::Size | Update::Replaced;
+    update.parts |= Update::Size | Update::Replaced | Update::Acted;
     update.parts |= Say({reversi::Notice::Kind::RecordPasted, record.size, record.moves.size()}).parts;
     return update;
 }
@@ -241,7 +242,7 @@ Update Game::GoTo(const GameRecord& record, std::size_t plies) {
     side_ = EntryOf(record.moves[plies].side);
     lastPlayed_ = history_.LastStone();
     Update update = ShowKept();
-    update.parts |= withdrawn | ThinkingOver();
+    update.parts |= withdrawn | ThinkingOver() | Update::Acted;
     return update;
 }
 
@@ -310,7 +311,6 @@ Update Game::SetInMatch(bool inMatch, bool personPlays) {
     inMatch_ = inMatch;
     personPlays_ = inMatch && personPlays;
     personTurn_ = false;
-    personMove_.reset();
     return {Update::History | withdrawn};
 }
 
@@ -328,8 +328,7 @@ Update Game::ChooseInMatch(std::optional<Square> square) {
     if (square && !IsLegal(*square)) return {0, Message::CannotPlayHere};
     if (!square && !MayPass(Passer::Match, position_, SideToMove())) return Say({reversi::Notice::Kind::CannotPass});
     personTurn_ = false;
-    personMove_ = MatchMove{square};
-    return {};
+    return {.personMove = MatchMove{square}};
 }
 
 Update Game::BeginMatchGame(int size) {

@@ -42,11 +42,6 @@ namespace testing {
 struct GameAccess;
 }
 
-// A move chosen for a match: a square, or none for a pass.
-struct MatchMove {
-    std::optional<Square> square;
-};
-
 // Everything the computer's choice of a move depends on.
 struct Question {
     Position position;
@@ -143,11 +138,9 @@ public:
     bool PersonPlays() const { return inMatch_ && personPlays_; }
     bool AwaitsPersonMove() const { return personTurn_; }
     // The match waits for our person's move: a press on a square they may
-    // play, or PASS when they have none, chooses it.  Until then a press
-    // says that the peer is to move.
+    // play, or PASS when they have none, chooses it, and the update of that
+    // press carries it.  Until then a press says that the peer is to move.
     Update AwaitPersonMove();
-    // The move our person chose, handed over once.
-    std::optional<MatchMove> TakePersonMove() { return std::exchange(personMove_, std::nullopt); }
     Update BeginMatchGame(int size);
     // Our computer's move or the peer's checked one (none: a pass).
     Update PlayMatchMove(std::optional<Square> move);
@@ -197,7 +190,6 @@ private:
     bool inMatch_ = false;
     bool personPlays_ = false;
     bool personTurn_ = false;
-    std::optional<MatchMove> personMove_;
 };
 
 }  // namespace reversi

@@ -57,6 +57,11 @@ struct Notice {
 // The one thing the game says in a box the player must close.
 enum class Message { CannotPlayHere };
 
+// A move chosen for a match: a square, or none for a pass.
+struct MatchMove {
+    std::optional<Square> square;
+};
+
 // What an action changed, for the window to show again.
 struct Update {
     enum Part : unsigned {
@@ -71,9 +76,14 @@ struct Update {
         Clock = 1 << 8,    // the clock's timer may have to start
         Depth = 1 << 9,
         Replaced = 1 << 10,  // another game on the board: a new one, a paste or a match's
+        // The player changed the game at home: a move, a pass, the
+        // computer's button, a new board, a paste, taking back or redoing.
+        Acted = 1 << 11,
     };
     unsigned parts = 0;
     std::optional<reversi::Message> message{};
+    // The move our person chose in a match, for the match to play.
+    std::optional<MatchMove> personMove{};
 
     bool Has(Part part) const { return (parts & part) != 0; }
 };

@@ -32,6 +32,7 @@ struct MatchStatus {
         NoHost,         // the client was given no host
         CannotConnect,  // `host` was not reached at the `ports` tried: `error` says why, or it timed out when empty
         Busy,           // a further peer was turned away
+        Uninvited,      // a peer was turned away: the player went on at home after the last match
         Stopped,        // we broke the match off
         Listening,      // the server listens at `ports`, not the match's own port
     };

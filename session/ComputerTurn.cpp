@@ -27,62 +27,47 @@ std::optional<Square> Playable(const Question& question, std::optional<Square> m
 
 }  // namespace
 
-ComputerTurn::ComputerTurn(reversi::Game& game, Display display, ThinkingChanged thinkingChanged,
+ComputerTurn::ComputerTurn(reversi::Game& game, Apply apply, ThinkingChanged thinkingChanged,
                            std::size_t tableMegabytes)
     : game_(game),
-      display_(std::move(display)),
+      apply_(std::move(apply)),
       thinkingChanged_(std::move(thinkingChanged)),
       seed_(std::random_device{}()),
       thinker_(tableMegabytes) {}
 
-void ComputerTurn::Show(const reversi::Update& update) {
-    // Showing may set a box whose change is an action of its own, shown in
-    // turn: only the outermost follows, once everything is shown, so that
-    // an answer never overtakes what its question showed.
+reversi::Update ComputerTurn::Follow(const reversi::Update& update) {
     if (update.Has(reversi::Update::Replaced)) seed_ = std::random_device{}();
-    ++showing_;
-    display_(update);
-    --showing_;
-    if (showing_ == 0) Follow();
-}
-
-void ComputerTurn::Follow() {
     const std::optional<Question> question = game_.ComputerToMove();
     if (asked_) {
         if (question && SamePosition(*question, *asked_) && askedStrong_ == strong_ && askedLevel_ == level_ &&
             thinker_.Busy())
-            return;
+            return {};
         asked_.reset();
         Drop();
     }
-    if (question) Ask(*question);
-}
-
-void ComputerTurn::SetStrong(bool strong) {
-    strong_ = strong;
-    Follow();
+    if (!question) return {};
+    return Ask(*question);
 }
 
 void ComputerTurn::SetLevel(int level) {
     level_ = std::clamp(level, reversi::StrongLevel::Weakest, reversi::StrongLevel::Strongest);
-    Follow();
 }
 
-void ComputerTurn::Ask(const Question& question) {
+reversi::Update ComputerTurn::Ask(const Question& question) {
     asked_ = question;
     askedStrong_ = strong_;
     askedLevel_ = level_;
     if (!strong_) return Answer(question, reversi::ComputerChoice(question));
-    Think(question, thinkingTime_, [this, question](std::optional<Square> move) { Answer(question, move); });
-    Show(game_.ComputerThinks());
+    Think(question, thinkingTime_, [this, question](std::optional<Square> move) { apply_(Answer(question, move)); });
+    return game_.ComputerThinks();
 }
 
-void ComputerTurn::Answer(const Question& question, std::optional<Square> move) {
+reversi::Update ComputerTurn::Answer(const Question& question, std::optional<Square> move) {
     // Whatever changed the game since it asked would have stopped the
     // thinking; this is the question still asked.
-    if (!asked_ || !SamePosition(*asked_, question)) return;
+    if (!asked_ || !SamePosition(*asked_, question)) return {};
     asked_.reset();
-    Show(game_.PlayComputerMove(Playable(question, move)));
+    return game_.PlayComputerMove(Playable(question, move));
 }
 
 void ComputerTurn::Drop() {

@@ -2,26 +2,26 @@
 // computer's move and that move being played, for the game at home and for
 // our side of a match.
 //
-// One rule holds it together.  Every change of the game is shown through
-// Show(), which then follows the game: whenever the game waits for the
-// computer's move (Game::ComputerToMove) and nothing is thinking over that
-// very position, it asks; an answer is played only on the position it was
-// asked about; and when the game no longer waits, or waits on another
-// position, the thinking stops.  So whatever the player does (a click, a
-// key, PASS, the computer's button, a paste, taking back, redoing, a new
-// game, the side box, the depth, 高手 ticked or unticked, its level) leaves the
-// computer either thinking over the position on the board or with nothing
-// to answer.
+// One rule holds it together.  After every change of the game the session
+// (session/GameSession.h) lets the turn follow the game: whenever the game
+// waits for the computer's move (Game::ComputerToMove) and nothing is
+// thinking over that very position, it asks; an answer is played only on
+// the position it was asked about; and when the game no longer waits, or
+// waits on another position, the thinking stops.  So whatever the player
+// does (a click, a key, PASS, the computer's button, a paste, taking back,
+// redoing, a new game, the side box, the depth, 高手 ticked or unticked,
+// its level) leaves the computer either thinking over the position on the
+// board or with nothing to answer.
 //
-// The game's own player answers at once, on this thread.  With 高手 the
-// strong player thinks on a thread of its own while the window goes on,
-// and the caption names the side it thinks for.  An answer the game cannot
-// play (a square it may not play, or a pass with a move at hand) is
-// replaced by the game's own player's, so that the game never waits for an
-// answer that will not come.
+// The game's own player answers at once: Follow() returns the answer's
+// update for the session to apply next.  With 高手 the strong player thinks
+// on a thread of its own while the window goes on, the caption names the
+// side it thinks for, and its answer comes back later through the
+// session's Apply.  An answer the game cannot play (a square it may not
+// play, or a pass with a move at hand) is replaced by the game's own
+// player's, so that the game never waits for an answer that will not come.
 //
-// No widget here: the window hands over what it shows, and tests drive a
-// game and a turn alone.
+// No widget here: tests drive a game and a turn alone.
 #pragma once
 
 #include <chrono>
@@ -39,8 +39,9 @@ struct TurnAccess;
 
 class ComputerTurn {
 public:
-    // Shows an update of the game; whatever it shows, the turn follows.
-    using Display = std::function<void(const reversi::Update&)>;
+    // Applies an update of the game the turn made later, once the strong
+    // player has answered.
+    using Apply = std::function<void(const reversi::Update&)>;
     // Told whenever the strong player starts or stops thinking.
     using ThinkingChanged = std::function<void()>;
     // Hands over a move for a match.
@@ -53,19 +54,19 @@ public:
     static constexpr std::chrono::milliseconds MatchThinkingLimit{10000};
 
     // `tableMegabytes`: the strong player's memory of positions.
-    ComputerTurn(reversi::Game& game, Display display, ThinkingChanged thinkingChanged, std::size_t tableMegabytes);
+    ComputerTurn(reversi::Game& game, Apply apply, ThinkingChanged thinkingChanged, std::size_t tableMegabytes);
 
-    // Shows what an action changed, then follows the game.
-    void Show(const reversi::Update& update);
-    // Asks, keeps thinking or stops, by the rule above.
-    void Follow();
+    // Asks, keeps thinking or stops, by the rule above, once `update` has
+    // been shown; returns what asking changed at once (the game's own
+    // player's move, or the caption of the side 高手 thinks for).
+    reversi::Update Follow(const reversi::Update& update);
 
-    // Whether 高手 plays for the computer; a question thought over by the
-    // other player is asked again.
-    void SetStrong(bool strong);
+    // Whether 高手 plays for the computer; once the turn follows again, a
+    // question thought over by the other player is asked again.
+    void SetStrong(bool strong) { strong_ = strong; }
     bool Strong() const { return strong_; }
-    // How strongly 高手 plays, 1 to 10; a question thought over at another
-    // level is asked again.
+    // How strongly 高手 plays, 1 to 10; once the turn follows again, a
+    // question thought over at another level is asked again.
     void SetLevel(int level);
     int Level() const { return level_; }
     void SetThinkingTime(std::chrono::milliseconds time) { thinkingTime_ = time; }
@@ -85,14 +86,14 @@ public:
 private:
     friend struct reversi::testing::TurnAccess;
 
-    void Ask(const reversi::Question& question);
-    void Answer(const reversi::Question& question, std::optional<reversi::Square> move);
+    reversi::Update Ask(const reversi::Question& question);
+    reversi::Update Answer(const reversi::Question& question, std::optional<reversi::Square> move);
     // Stops whatever the strong player was asked.
     void Drop();
     void Think(const reversi::Question& question, std::chrono::milliseconds budget, Chosen chosen);
 
     reversi::Game& game_;
-    Display display_;
+    Apply apply_;
     ThinkingChanged thinkingChanged_;
     bool strong_ = false;
     int level_ = reversi::StrongLevel::Strongest;
@@ -107,8 +108,6 @@ private:
     int askedLevel_ = 0;
     // A match move being thought over.
     bool matchAsked_ = false;
-    // How many Show() calls are under way, one inside another.
-    int showing_ = 0;
     // Last, so that it is stopped and joined before the rest goes.
     StrongThinker thinker_;
 };

@@ -1,6 +1,7 @@
 #include "session/MatchHost.h"
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -25,10 +26,11 @@ void MatchHost::Listen() {
         return window_.showError(messages::Text(error));
     }
     if (client_) client_->Stop();
+    waiting_ = true;
     // Worth telling whenever it is not the port the match is known by.
     if (listener_->Port() != reversi::net::MatchPort)
         ShowMatchStatus({.kind = MatchStatus::Listening, .ports = {listener_->Port()}});
-    window_.show(game_.ServerListening());
+    window_.apply(game_.ServerListening());
 }
 
 void MatchHost::Join(const QString& hostText) {
@@ -48,9 +50,12 @@ std::optional<int> MatchHost::Accept(reversi::net::ClientConnection* connection,
         window_.showError(messages::Text(error));
         return std::nullopt;
     }
-    // One match at a time; a connection not taken is closed on return.
+    // One match at a time, and only when asked for; a connection not taken
+    // is closed on return, and the game at home stays as it is.
     if (On()) {
         ShowMatchStatus({.kind = MatchStatus::Busy});
+    } else if (!waiting_) {
+        ShowMatchStatus({.kind = MatchStatus::Uninvited});
     } else if (received != 0) {  // 0: gone before it said anything
         const reversi::net::Player us = Us();
         Start(served_)->Serve(connection->Release(), QByteArray(buffer, std::max(received, 0)), size,
@@ -59,10 +64,14 @@ std::optional<int> MatchHost::Accept(reversi::net::ClientConnection* connection,
     return received;
 }
 
-void MatchHost::Follow() {
-    if (!personChosen_) return;
-    if (const std::optional<reversi::MatchMove> move = game_.TakePersonMove())
-        std::exchange(personChosen_, nullptr)(move->square);
+void MatchHost::Follow(const reversi::Update& update) {
+    if (update.Has(reversi::Update::Acted) && !On()) waiting_ = false;
+    if (!update.personMove || !personChosen_) return;
+    // The match plays it from the event loop, as it plays the peer's, once
+    // this update is done with.
+    QMetaObject::invokeMethod(
+        this, [chosen = std::exchange(personChosen_, nullptr), move = update.personMove->square] { chosen(move); },
+        Qt::QueuedConnection);
 }
 
 Match* MatchHost::Start(QPointer<Match>& slot) {
@@ -76,7 +85,7 @@ Match* MatchHost::Start(QPointer<Match>& slot) {
     // take to be our own.
     computer_.SetMatchLimit(std::chrono::milliseconds(pace_.patienceMs / 3));
     connect(match, &Match::Finished, this, &MatchHost::Finished);
-    window_.show(game_.SetInMatch(true, Us() == reversi::net::Player::Person));
+    window_.apply(game_.SetInMatch(true, Us() == reversi::net::Player::Person));
     window_.matchChanged();
     return match;
 }
@@ -89,21 +98,21 @@ void MatchHost::Finished() {
     // Our move in a match that has ended is no longer wanted.
     personChosen_ = nullptr;
     computer_.StopMatchMove();
-    if (!On()) window_.show(game_.SetInMatch(false));
+    if (!On()) window_.apply(game_.SetInMatch(false));
     window_.matchChanged();
 }
 
-void MatchHost::BeginMatchGame(int size) { window_.show(game_.BeginMatchGame(size)); }
+void MatchHost::BeginMatchGame(int size) { window_.apply(game_.BeginMatchGame(size)); }
 
 void MatchHost::ChooseOwnMove(Chosen chosen) {
     if (!game_.PersonPlays()) return computer_.ChooseMatchMove(game_.Ask(), std::move(chosen));
     personChosen_ = std::move(chosen);
-    window_.show(game_.AwaitPersonMove());
+    window_.apply(game_.AwaitPersonMove());
 }
 
 void MatchHost::ShowMatchStatus(const MatchStatus& status) { window_.showStatus(messages::Text(status)); }
 
 bool MatchHost::Play(std::optional<reversi::Square> move) {
-    window_.show(game_.PlayMatchMove(move));
+    window_.apply(game_.PlayMatchMove(move));
     return game_.Over();
 }

@@ -2,12 +2,19 @@
 // client button to the match's end: the listening socket, the match under
 // way (as a client, or served to a peer who connected), and the board it is
 // played on.  Every move of a match, ours and the peer's, is played by the
-// game model as any other move is, and shown by the window.
+// game model as any other move is, and applied by the session.
 //
 // Our side is played by whoever 電腦應手 names when the match starts: our
 // computer (ticked), through the computer's turn, with 高手 if ticked; or
 // the person at the window (unticked), whose press on the board or PASS
-// the game model takes on our turn and Follow() hands to the match.
+// the game model takes on our turn, in the update that Follow() is given.
+//
+// The listener, once open, listens until the program ends, but a peer that
+// connects is let in only while the window waits for a match: from a press
+// of the server button until the player acts at home.  A match's end leaves
+// it waiting, so that programs can play match after match against one
+// server; a peer that comes once the player has acted at home is turned
+// away, and the status line says how to let it in.
 #pragma once
 
 #include <QObject>
@@ -28,10 +35,10 @@ class MatchHost : public QObject, private reversi::net::MatchTable {
 public:
     // What a match asks of the window it is played in.
     struct Window {
-        std::function<void(const reversi::Update&)> show;  // a change of the game
-        std::function<void(const QString&)> showStatus;    // the status line
-        std::function<void(const QString&)> showError;     // a failed socket call
-        std::function<void()> matchChanged;                // a match began or ended
+        std::function<void(const reversi::Update&)> apply;  // a change of the game
+        std::function<void(const QString&)> showStatus;     // the status line
+        std::function<void(const QString&)> showError;      // a failed socket call
+        std::function<void()> matchChanged;                 // a match began or ended
     };
 
     MatchHost(reversi::Game& game, ComputerTurn& computer, Window window, QObject* parent = nullptr);
@@ -48,14 +55,17 @@ public:
     void Listen();
     // The client button: joins the server the host box names.
     void Join(const QString& hostText);
-    // A peer connected to the listener: a match on a board of `size`
-    // unless one is on.  Returns what the first read of it gave (bytes, 0
-    // when it had gone, -1 when nothing had come yet), or nothing when the
-    // read failed (an error box).
+    // A peer connected to the listener: a match on a board of `size` while
+    // we wait for one and none is on.  Returns what the first read of it
+    // gave (bytes, 0 when it had gone, -1 when nothing had come yet), or
+    // nothing when the read failed (an error box).
     std::optional<int> Accept(reversi::net::ClientConnection* connection, int size);
-    // Hands the move our person chose to the match; the window calls it
-    // after every change it shows.
-    void Follow();
+    // Whether a peer that connects now starts a match.
+    bool Waiting() const { return waiting_; }
+    // Follows a change of the game once it is shown: hands the move our
+    // person chose to the match, and an action at home ends the wait for a
+    // match.
+    void Follow(const reversi::Update& update);
 
     // The ports the server tries and a client tries at a bare host.
     void SetPorts(std::vector<std::uint16_t> ports) { ports_ = std::move(ports); }
@@ -98,4 +108,5 @@ private:
     Pace pace_;
     // Where the move our person chooses goes.
     Chosen personChosen_;
+    bool waiting_ = false;
 };

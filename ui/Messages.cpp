@@ -80,6 +80,8 @@ QString Text(const reversi::net::MatchStatus& status) {
                      ports.join(QStringLiteral("、")));
         }
         case Status::Busy: return QStringLiteral("已有對戰進行中，拒絕另一個連線");
+        case Status::Uninvited:
+            return QStringLiteral("有對方要求連線，本機正在下自己的棋，已拒絕；按「電腦對戰(Server)」即可讓對方進來");
         case Status::Stopped: return QStringLiteral("已停止連線");
         case Status::Listening:
             return QStringLiteral("本機在連接埠 %1 等待對方連線").arg(status.ports.empty() ? 0 : status.ports.front());

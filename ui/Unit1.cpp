@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "ui/AnalysisWindow.h"
@@ -35,18 +36,17 @@ constexpr std::size_t ThinkingTableMegabytes = 64;
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      computer_(
-          game_, [this](const Update& update) { Display(update); }, [this] { FollowTrace(); }, ThinkingTableMegabytes),
-      match_(game_, computer_,
-             {.show = [this](const Update& update) { Show(update); },
-              .showStatus = [this](const QString& text) { ShowStatus(text); },
-              .showError = [this](const QString& text) { ShowError(text); },
-              .matchChanged =
-                  [this] {
-                      LockGameControls();
-                      FollowTrace();
-                  }},
-             this) {
+      session_({.draw = [this](const Update& update) { Display(update); },
+                .message = [this](reversi::Message message) { ShowMessage(messages::Text(message)); },
+                .showStatus = [this](const QString& text) { ShowStatus(text); },
+                .showError = [this](const QString& text) { ShowError(text); },
+                .thinkingChanged = [this] { FollowTrace(); },
+                .matchChanged =
+                    [this] {
+                        LockGameControls();
+                        FollowTrace();
+                    }},
+               ThinkingTableMegabytes) {
     InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(captions::Title);
@@ -175,10 +175,10 @@ void TForm1::Connect() {
     connect(SpinEdit2, &QLineEdit::textChanged, this, [this] { Show(game_.ChooseDepth(SpinEdit2->Value())); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Show(game_.ChooseComputerAnswers(on)); });
     connect(CheckBox1, &QCheckBox::toggled, Trace, &QWidget::setVisible);
-    connect(SpinEdit3, &QLineEdit::textChanged, this, [this] { computer_.SetLevel(SpinEdit3->ClampedValue()); });
+    connect(SpinEdit3, &QLineEdit::textChanged, this, [this] { session_.SetLevel(SpinEdit3->ClampedValue()); });
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
         SpinEdit3->setEnabled(on);
-        computer_.SetStrong(on);
+        session_.SetStrong(on);
         FollowTrace();
     });
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -207,8 +207,10 @@ void TForm1::Display(const Update& update) {
         Image1->PlaceCursor(game_.LastPlayedOrCentre());
     }
     // Text the player typed stays while it names the side the game has.
-    if (update.Has(Update::Side) && messages::SideEntryOf(ComboBox1->currentText()) != game_.SideBox())
+    if (update.Has(Update::Side) && messages::SideEntryOf(ComboBox1->currentText()) != game_.SideBox()) {
+        const QSignalBlocker quiet(ComboBox1);
         ComboBox1->setCurrentText(messages::SideName(game_.SideBox()));
+    }
     if (update.Has(Update::Caption)) setWindowTitle(captions::Text(game_.Caption()));
     if (update.Has(Update::Record)) ShowRecord();
     if (update.Has(Update::History)) UpdateHistoryButtons();
@@ -219,7 +221,6 @@ void TForm1::Display(const Update& update) {
     if (game_.Clock().Started() && !Timer1->isActive()) Timer1->start();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side | Update::Depth)) FollowTrace();
     if (update.parts & (Update::Grid | Update::Stones | Update::Side)) SpeakBoard();
-    if (update.message) ShowMessage(messages::Text(*update.message));
 }
 
 void TForm1::ShowRecord() {

@@ -1,9 +1,8 @@
 // The game window: the board picture, the controls beside it and the
 // captions.  It holds no rule of the game: the game model (game/game.h)
-// does.  Each handler reads its controls, calls the model and shows what
-// the model then holds; whatever it shows, the computer's turn
-// (session/ComputerTurn.h) follows, answering when the game waits for the
-// computer's move.
+// does.  Each handler reads its controls, calls the model and hands what
+// changed to the session (session/GameSession.h), which has the window
+// draw it and then lets the computer's turn and the match follow.
 #pragma once
 
 #include <QPointer>
@@ -17,8 +16,7 @@
 #include "game/game.h"
 #include "net/Match.h"
 #include "net/ServerSocket.h"
-#include "session/MatchHost.h"
-#include "session/ComputerTurn.h"
+#include "session/GameSession.h"
 
 class AnalysisWindow;
 class BoardPicture;
@@ -113,11 +111,9 @@ private:
     void NameControls();
     void Connect();
     // Shows what an action changed; the computer's turn and the match follow.
-    void Show(const reversi::Update& update) {
-        computer_.Show(update);
-        match_.Follow();
-    }
-    // Shows what an action changed, and nothing more.
+    void Show(const reversi::Update& update) { session_.Apply(update); }
+    // Draws what a change of the game changed, and nothing more: what it
+    // sets on the controls is not an action of the player's.
     void Display(const reversi::Update& update);
     void ShowRecord();
     void FollowTrace();
@@ -149,11 +145,11 @@ private:
     // stays for a person who plays our side.
     void LockGameControls();
 
-    reversi::Game game_;
-    // The computer's moves, at home and in a match.  After the game, so that
-    // its thinking is stopped and joined before the game goes.
-    ComputerTurn computer_;
-    MatchHost match_;
+    // The game, the computer's moves and the matches.
+    GameSession session_;
+    reversi::Game& game_ = session_.Game();
+    ComputerTurn& computer_ = session_.Computer();
+    MatchHost& match_ = session_.Match();
     reversi::net::ServerSocket* ServerSocket1;
     QMessageBox* errorBox_ = nullptr;
     // Made at the first press of Button10; Analysis() makes it.

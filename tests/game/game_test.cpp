@@ -429,6 +429,86 @@ TEST(TakeBack, WaitsForAMatchToEnd) {
     EXPECT_TRUE(game.CanTakeBack());
 }
 
+// What counts as the player going on at home, which ends a server's wait
+// for a match: each action that changes the game, and nothing that only
+// sets a box, says something or ticks.
+TEST(Acted, EveryActionThatChangesTheGameAtHomeSaysSoAndNothingElse) {
+    const struct {
+        const char* what;
+        std::function<Update(Game&)> act;
+        bool acted;
+    } cases[] = {
+        {"a new board", [](Game& g) { return g.NewGame(6); }, true},
+        {"a move",
+         [](Game& g) {
+             return g.Click({1, 3});
+         },
+         true},
+        {"the computer's button", [](Game& g) { return g.AskComputer(); }, true},
+        {"PASS", [](Game& g) { return g.Pass(); }, true},
+        {"a paste", [](Game& g) { return g.Paste("6 Bb4"); }, true},
+        {"taking back",
+         [](Game& g) {
+             Act(g, g.Click({1, 3}));
+             return g.TakeBack();
+         },
+         true},
+        {"redoing",
+         [](Game& g) {
+             Act(g, g.Click({1, 3}));
+             g.TakeBack();
+             return g.Redo();
+         },
+         true},
+        {"a refused press",
+         [](Game& g) {
+             return g.Click({0, 0});
+         },
+         false},
+        {"a refused paste", [](Game& g) { return g.Paste("6 Bz9"); }, false},
+        {"taking back with nothing to take back", [](Game& g) { return g.TakeBack(); }, false},
+        {"the side box", [](Game& g) { return g.ChooseSide(SideEntry::White); }, false},
+        {"the depth", [](Game& g) { return g.ChooseDepth(3); }, false},
+        {"a tick",
+         [](Game& g) {
+             g.Click({1, 3});
+             return g.Tick();
+         },
+         false},
+        {"the computer's answer",
+         [](Game& g) {
+             g.Click({1, 3});
+             return Answer(g);
+         },
+         false},
+        {"the server's caption", [](Game& g) { return g.ServerListening(); }, false},
+        {"a match's board",
+         [](Game& g) {
+             g.SetInMatch(true);
+             return g.BeginMatchGame(6);
+         },
+         false},
+        {"a match's move",
+         [](Game& g) {
+             g.SetInMatch(true);
+             g.BeginMatchGame(6);
+             return g.PlayMatchMove(Square{1, 3});
+         },
+         false},
+        {"a press in a match",
+         [](Game& g) {
+             g.SetInMatch(true);
+             return g.Click({1, 3});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game = NewGame();
+        EXPECT_EQ(c.act(game).Has(Update::Acted), c.acted);
+    }
+}
+
 // ---- a person playing our side of a match ----
 
 // On their turn a press on a square they may play, or PASS when they have
@@ -445,21 +525,18 @@ TEST(MatchPerson, ChoosesOurMoveOnlyOnOurTurnAndByTheMatchsRules) {
 
     game.Click({1, 3});
     EXPECT_EQ(notice(game), static_cast<int>(Notice::Kind::WaitingForPeer)) << "the peer is to move";
-    game.Pass();
-    EXPECT_FALSE(game.TakePersonMove());
+    EXPECT_FALSE(game.Pass().personMove);
 
     game.AwaitPersonMove();
     EXPECT_TRUE(game.AwaitsPersonMove());
     EXPECT_EQ(game.Click({0, 0}).message, Message::CannotPlayHere);
-    game.Pass();
+    EXPECT_FALSE(game.Pass().personMove);
     EXPECT_EQ(notice(game), static_cast<int>(Notice::Kind::CannotPass)) << "a square is there to play";
-    EXPECT_FALSE(game.TakePersonMove());
-    game.Click({1, 3});
+    const std::optional<MatchMove> chosen = game.Click({1, 3}).personMove;
     EXPECT_FALSE(game.AwaitsPersonMove());
-    const std::optional<MatchMove> chosen = game.TakePersonMove();
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->square, (Square{1, 3}));
-    EXPECT_FALSE(game.TakePersonMove()) << "handed over once";
+    EXPECT_FALSE(game.Click({1, 3}).personMove) << "handed over once";
     EXPECT_EQ(Look(game), start) << "the match plays it, not the press";
 
     // With no square to play, PASS is the move.
@@ -467,8 +544,7 @@ TEST(MatchPerson, ChoosesOurMoveOnlyOnOurTurnAndByTheMatchsRules) {
     stuck.SetInMatch(true, true);
     stuck.ChooseSide(SideEntry::Black);
     stuck.AwaitPersonMove();
-    stuck.Pass();
-    const std::optional<MatchMove> pass = stuck.TakePersonMove();
+    const std::optional<MatchMove> pass = stuck.Pass().personMove;
     ASSERT_TRUE(pass);
     EXPECT_FALSE(pass->square);
 
@@ -478,8 +554,7 @@ TEST(MatchPerson, ChoosesOurMoveOnlyOnOurTurnAndByTheMatchsRules) {
     computers.AwaitPersonMove();
     computers.Click({1, 3});
     EXPECT_EQ(notice(computers), static_cast<int>(Notice::Kind::MatchInProgress));
-    computers.Pass();
-    EXPECT_FALSE(computers.TakePersonMove());
+    EXPECT_FALSE(computers.Pass().personMove);
     // After the match the board is the player's again.
     game.SetInMatch(false);
     EXPECT_FALSE(game.PersonPlays());

@@ -1,7 +1,7 @@
-// The computer's turn without a window: sequences of a player's actions,
-// some while the real strong player thinks, each ending with the computer
-// having answered or having nothing to answer, and the side box, the record
-// and the board agreeing.
+// The computer's turn in a session without a window: sequences of a
+// player's actions, some while the real strong player thinks, each ending
+// with the computer having answered or having nothing to answer, and the
+// side box, the record and the board agreeing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "tests/net/match_support.h"
 #include "tests/support/position.h"
 #include "session/ComputerTurn.h"
+#include "session/GameSession.h"
 
 using namespace std::chrono_literals;
 using reversi::Game;
@@ -36,23 +37,29 @@ namespace {
 
 using reversi::testing::Cells;
 
-// A game and its computer's turn, as the window has them, the strong
-// player thinking briefly.
+// A game and its computer's turn in a session, as the window has them, the
+// strong player thinking briefly.
 struct Table {
-    Game game;
     std::vector<reversi::Caption> captions;  // every caption shown, in order
-    ComputerTurn turn{game,
-                      [this](const Update& u) {
-                          if (u.Has(Update::Caption)) captions.push_back(game.Caption());
-                      },
-                      [] {}, 16};
+    GameSession session{{.draw =
+                             [this](const Update& u) {
+                                 if (u.Has(Update::Caption)) captions.push_back(session.Game().Caption());
+                             },
+                         .message = [](reversi::Message) {},
+                         .showStatus = [](const QString&) {},
+                         .showError = [](const QString&) {},
+                         .thinkingChanged = [] {},
+                         .matchChanged = [] {}},
+                        16};
+    Game& game = session.Game();
+    ComputerTurn& turn = session.Computer();
 
     explicit Table(int size) {
         turn.SetThinkingTime(100ms);
-        turn.SetStrong(true);
+        session.SetStrong(true);
         Act(game.NewGame(size));
     }
-    void Act(const Update& update) { turn.Show(update); }
+    void Act(const Update& update) { session.Apply(update); }
     bool Settled() const { return !turn.Thinking() && !game.ComputerToMove(); }
     bool Settle() {
         return reversi::testing::SpinUntil([this] { return Settled(); }, 20000);
@@ -79,11 +86,11 @@ const Step Wait = [](Table& t) { ASSERT_TRUE(t.Settle()); };
 const Step Tick = [](Table& t) { t.Act(t.game.Tick()); };
 const Step LoseAnswer = [](Table& t) { reversi::testing::TurnAccess::LoseAnswer(t.turn); };
 const auto Box = [](SideEntry side) { return Step([=](Table& t) { t.Act(t.game.ChooseSide(side)); }); };
-const auto Strong = [](bool on) { return Step([=](Table& t) { t.turn.SetStrong(on); }); };
+const auto Strong = [](bool on) { return Step([=](Table& t) { t.session.SetStrong(on); }); };
 const auto NewGame = [](int size) { return Step([=](Table& t) { t.Act(t.game.NewGame(size)); }); };
 const auto Paste = [](const char* text) { return Step([=](Table& t) { t.Act(t.game.Paste(text)); }); };
 const auto Depth = [](int depth) { return Step([=](Table& t) { t.Act(t.game.ChooseDepth(depth)); }); };
-const auto Level = [](int level) { return Step([=](Table& t) { t.turn.SetLevel(level); }); };
+const auto Level = [](int level) { return Step([=](Table& t) { t.session.SetLevel(level); }); };
 
 struct Sequence {
     const char* what;

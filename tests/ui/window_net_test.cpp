@@ -562,3 +562,57 @@ TEST(WindowMatch, AVersionOnePeerPlaysOurComputerAndIsRefusedToOurPerson) {
         }
     }
 }
+
+// The server listens on after a match, but a peer starts another only while
+// the window waits for one: match after match with nothing played at home
+// in between, and none once the player has gone on at home, whose game, its
+// record and its controls stay as they were, until 電腦對戰(Server) is
+// pressed again.
+TEST(WindowMatch, APeerAfterAMatchStartsAnotherOnlyUntilThePlayerGoesOnAtHome) {
+    TestForm server(RealClock), client(RealClock);
+    Connect(server, client);
+    const auto played = [&] { return SpinUntil([&] { return !server.MatchOn() && !client.MatchOn(); }, 60000); };
+    ASSERT_TRUE(played());
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return server.MatchOn(); })) << "back to back, a second match";
+    ASSERT_TRUE(played());
+    EXPECT_EQ(server.Label5->text(), QStringLiteral("對戰結束"));
+
+    // At home: a new board, a move by a click and one by the keys, each
+    // answered.
+    server.Button1Click();
+    for (const bool byKey : {false, true}) {
+        const std::optional<Square> square = FirstLegal(server);
+        ASSERT_TRUE(square);
+        if (byKey)
+            server.Image1KeyDown(*square);
+        else
+            server.Image1MouseDown(Qt::LeftButton, server.Image1->CellWidth() * square->x + 2,
+                                   server.Image1->CellHeight() * square->y + 2);
+        ASSERT_FALSE(server.Game().ComputerToMove());
+    }
+    const auto look = [](const TestForm& form) {
+        QString controls;
+        for (const QWidget* control : form.findChildren<QWidget*>()) controls += control->isEnabled() ? '1' : '0';
+        return QString::fromStdString(Cells(form.Position())) + " | " + form.windowTitle() + " | " +
+               form.ComboBox1->currentText() + " | " + form.Label6->text() + " | " + controls;
+    };
+    const QString home = look(server);
+    ASSERT_EQ(server.Game().History().Recorded(), 4u);
+
+    const QString uninvited =
+        QStringLiteral("有對方要求連線，本機正在下自己的棋，已拒絕；按「電腦對戰(Server)」即可讓對方進來");
+    client.Button5Click();
+    ASSERT_TRUE(SpinUntil([&] { return server.Label5->text() == uninvited; })) << server.Label5->text().toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return !client.MatchOn(); }));
+    Spin(200);
+    EXPECT_FALSE(server.MatchOn());
+    EXPECT_EQ(look(server), home);
+    EXPECT_TRUE(server.errors.isEmpty() && server.messages.isEmpty());
+
+    // The server button lets the next one in.
+    server.Button4Click();
+    client.Button5Click();
+    EXPECT_TRUE(SpinUntil([&] { return server.MatchOn(); }));
+}
