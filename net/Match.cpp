@@ -1,9 +1,31 @@
 #include "Match.h"
 
+#include <QCoreApplication>
+
 #include <span>
 #include <unistd.h>
 
 namespace reversi::net {
+
+ConnectFailure ConnectFailureOf(QAbstractSocket::SocketError error, const QString& text) {
+    switch (error) {
+        case QAbstractSocket::ConnectionRefusedError: return ConnectFailure::Refused;
+        case QAbstractSocket::SocketTimeoutError: return ConnectFailure::TimedOut;
+        case QAbstractSocket::HostNotFoundError: return ConnectFailure::HostNotFound;
+        case QAbstractSocket::SocketAccessError: return ConnectFailure::NoPermission;
+        case QAbstractSocket::NetworkError: break;
+        default: return ConnectFailure::Other;
+    }
+    // The socket names these faults of the network by one code, and tells
+    // them apart only in its words, which it translates as it writes them.
+    const auto says = [&](const char* words) {
+        return text == QCoreApplication::translate("QNativeSocketEngine", words);
+    };
+    if (says("Network unreachable")) return ConnectFailure::NetworkUnreachable;
+    if (says("Host unreachable")) return ConnectFailure::HostUnreachable;
+    if (says("Connection timed out")) return ConnectFailure::TimedOut;
+    return ConnectFailure::Other;
+}
 
 Match::Match(MatchTable& table, QObject* parent) : QObject(parent), table_(table) {
     patienceTimer_.setSingleShot(true);
@@ -44,11 +66,11 @@ void Match::Join(const Endpoint& where, Player us) {
         emit Finished();
         return;
     }
-    // The ports tried so far, and why the last one failed (empty: the
-    // attempt ran out of time).
-    const auto cannotConnect = [this, name](const QString& error) {
+    // The ports tried so far, and why the last one failed.
+    const auto cannotConnect = [this, name](ConnectFailure failure, const QString& error) {
         End({.kind = MatchStatus::CannotConnect,
              .host = name,
+             .failure = failure,
              .error = error,
              .ports = {server_.ports.begin(), server_.ports.begin() + static_cast<std::ptrdiff_t>(portsTried_)}});
     };
@@ -68,9 +90,11 @@ void Match::Join(const Endpoint& where, Player us) {
             QTimer::singleShot(0, this, &Match::ConnectToNextPort);
             return;
         }
-        cannotConnect(socket_->errorString());
+        const QString text = socket_->errorString();
+        cannotConnect(ConnectFailureOf(error, text), text);
     });
-    connect(&connectTimer_, &QTimer::timeout, this, [cannotConnect] { cannotConnect(QString()); });
+    connect(&connectTimer_, &QTimer::timeout, this,
+            [cannotConnect] { cannotConnect(ConnectFailure::TimedOut, QString()); });
     Attach(socket);
     connectTimer_.start(connectLimit_);
     ConnectToNextPort();

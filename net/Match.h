@@ -22,6 +22,14 @@
 
 namespace reversi::net {
 
+// Why a client could not reach its server: the usual reasons, and the
+// system's own words (MatchStatus::error) for the rest.
+enum class ConnectFailure { TimedOut, Refused, HostNotFound, NetworkUnreachable, HostUnreachable, NoPermission, Other };
+
+// The reason for a failed attempt to connect, from the socket's error and
+// its text, which alone tells apart the network's faults.
+ConnectFailure ConnectFailureOf(QAbstractSocket::SocketError error, const QString& text);
+
 // How the match goes, for the player's status line; the window words it.
 struct MatchStatus {
     enum Kind {
@@ -30,7 +38,7 @@ struct MatchStatus {
         Finished,       // the game was played to its end
         Aborted,        // the peer's `fault` ended the match
         NoHost,         // the client was given no host
-        CannotConnect,  // `host` was not reached at the `ports` tried: `error` says why, or it timed out when empty
+        CannotConnect,  // `host` was not reached at the `ports` tried, for `failure` (`error` in the system's words)
         Busy,           // a further peer was turned away
         Uninvited,      // a peer was turned away: the player went on at home after the last match
         Stopped,        // we broke the match off
@@ -41,6 +49,7 @@ struct MatchStatus {
     Player peer = Player::Computer;
     Fault fault = Fault::None;
     QString host{};
+    ConnectFailure failure = ConnectFailure::TimedOut;
     QString error{};
     std::vector<std::uint16_t> ports{};
     friend bool operator==(const MatchStatus&, const MatchStatus&) = default;

@@ -76,8 +76,7 @@ QString Text(const reversi::net::MatchStatus& status) {
             QStringList ports;
             for (const std::uint16_t port : status.ports) ports << QString::number(port);
             return QStringLiteral("無法連線到 %1：%2（試過連接埠 %3）")
-                .arg(status.host, status.error.isEmpty() ? QStringLiteral("連線逾時") : status.error,
-                     ports.join(QStringLiteral("、")));
+                .arg(status.host, Text(status.failure, status.error), ports.join(QStringLiteral("、")));
         }
         case Status::Busy: return QStringLiteral("已有對戰進行中，拒絕另一個連線");
         case Status::Uninvited:
@@ -87,6 +86,21 @@ QString Text(const reversi::net::MatchStatus& status) {
             return QStringLiteral("本機在連接埠 %1 等待對方連線").arg(status.ports.empty() ? 0 : status.ports.front());
     }
     return {};
+}
+
+QString Text(reversi::net::ConnectFailure failure, const QString& systemText) {
+    using reversi::net::ConnectFailure;
+    switch (failure) {
+        case ConnectFailure::TimedOut: return QStringLiteral("連線逾時");
+        case ConnectFailure::Refused:
+            return QStringLiteral("對方拒絕連線（對方沒有按「電腦對戰(Server)」，或連接埠不對）");
+        case ConnectFailure::HostNotFound: return QStringLiteral("找不到這台主機，請檢查「對方主機IP」");
+        case ConnectFailure::NetworkUnreachable: return QStringLiteral("網路不通，請檢查本機的網路連線");
+        case ConnectFailure::HostUnreachable: return QStringLiteral("到不了對方主機（可能已關機或不在網路上）");
+        case ConnectFailure::NoPermission: return QStringLiteral("系統不允許這個連線（可能被防火牆擋住）");
+        case ConnectFailure::Other: break;
+    }
+    return systemText;
 }
 
 QString Text(reversi::net::EndpointFault fault) {

@@ -30,6 +30,8 @@ QString Text(const reversi::RecordError& error);
 QString Text(reversi::net::Fault fault);
 QString Text(const reversi::net::MatchStatus& status);
 QString Text(reversi::net::EndpointFault fault);
+// Why a client could not connect; the system's own text for a rare reason.
+QString Text(reversi::net::ConnectFailure failure, const QString& systemText);
 // The system's error, and why a second port was tried when one was.
 QString Text(const reversi::net::SocketError& error);
 

@@ -26,6 +26,7 @@
 #include "net/ServerSocket.h"
 #include "ui/BoardPicture.h"
 #include "ui/Captions.h"
+#include "ui/Messages.h"
 #include "ui/SpinEdit.h"
 #include "tests/ui/test_form.h"
 #include "ui/Unit1.h"
@@ -42,6 +43,7 @@ namespace {
 const reversi::testing::TestForm::Options RealClock{.realClock = true};
 
 const QString ServerReady = QStringLiteral("電腦對戰(SERVER)準備好了");
+const QString Refused = QStringLiteral("對方拒絕連線（對方沒有按「電腦對戰(Server)」，或連接埠不對）");
 
 }  // namespace
 
@@ -283,11 +285,10 @@ TEST(WindowMatch, AClientNamesThePortsItTriedOrTheFaultInThePortTyped) {
     const QString host = QStringLiteral("127.0.0.1");
     const QString badPort = QStringLiteral("冒號後的連接埠必須是 1 到 65535 的數字");
     const Case cases[] = {
-        {host, QStringLiteral("無法連線到 127.0.0.1：Connection refused（試過連接埠 %1、%2）")
-                   .arg(refused[0])
-                   .arg(refused[1])},
+        {host,
+         QStringLiteral("無法連線到 127.0.0.1：%1（試過連接埠 %2、%3）").arg(Refused).arg(refused[0]).arg(refused[1])},
         {host + QStringLiteral(":%1").arg(refused[2]),
-         QStringLiteral("無法連線到 127.0.0.1：Connection refused（試過連接埠 %1）").arg(refused[2])},
+         QStringLiteral("無法連線到 127.0.0.1：%1（試過連接埠 %2）").arg(Refused).arg(refused[2])},
         {host + QStringLiteral(":0"), badPort},
         {host + QStringLiteral(":65536"), badPort},
         {host + QStringLiteral(":"), badPort},
@@ -615,4 +616,45 @@ TEST(WindowMatch, APeerAfterAMatchStartsAnotherOnlyUntilThePlayerGoesOnAtHome) {
     server.Button4Click();
     client.Button5Click();
     EXPECT_TRUE(SpinUntil([&] { return server.MatchOn(); }));
+}
+
+// Why a client could not connect, in Chinese for every usual reason, the
+// socket's own reason read from its code and, where one code serves
+// several faults of the network, from its words; only a rare reason keeps
+// the system's words.
+TEST(WindowMatch, AClientSaysWhyItCouldNotConnectInChinese) {
+    using net::ConnectFailure;
+    const QString rare = QStringLiteral("Unknown error");
+    const struct {
+        QAbstractSocket::SocketError error;
+        const char* text;
+        ConnectFailure failure;
+        QString shows;
+    } cases[] = {
+        {QAbstractSocket::ConnectionRefusedError, "Connection refused", ConnectFailure::Refused, Refused},
+        {QAbstractSocket::SocketTimeoutError, "Socket operation timed out", ConnectFailure::TimedOut,
+         QStringLiteral("連線逾時")},
+        {QAbstractSocket::NetworkError, "Connection timed out", ConnectFailure::TimedOut, QStringLiteral("連線逾時")},
+        {QAbstractSocket::HostNotFoundError, "Host not found", ConnectFailure::HostNotFound,
+         QStringLiteral("找不到這台主機，請檢查「對方主機IP」")},
+        {QAbstractSocket::NetworkError, "Network unreachable", ConnectFailure::NetworkUnreachable,
+         QStringLiteral("網路不通，請檢查本機的網路連線")},
+        {QAbstractSocket::NetworkError, "Host unreachable", ConnectFailure::HostUnreachable,
+         QStringLiteral("到不了對方主機（可能已關機或不在網路上）")},
+        {QAbstractSocket::SocketAccessError, "Permission denied", ConnectFailure::NoPermission,
+         QStringLiteral("系統不允許這個連線（可能被防火牆擋住）")},
+        {QAbstractSocket::NetworkError, "Unknown error", ConnectFailure::Other, rare},
+        {QAbstractSocket::UnknownSocketError, "Unknown error", ConnectFailure::Other, rare},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(net::ConnectFailureOf(c.error, text), c.failure);
+        const net::MatchStatus status{.kind = net::MatchStatus::CannotConnect,
+                                      .host = QStringLiteral("h"),
+                                      .failure = c.failure,
+                                      .error = text,
+                                      .ports = {1000}};
+        EXPECT_EQ(messages::Text(status), QStringLiteral("無法連線到 h：%1（試過連接埠 1000）").arg(c.shows));
+    }
 }
