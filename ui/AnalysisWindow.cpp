@@ -17,12 +17,13 @@
 #include "ui/AnalysisTable.h"
 #include "ui/Fonts.h"
 #include "ui/ScoreGraph.h"
+#include "ui/WindowPlace.h"
 
 namespace {
 
 constexpr QSize WindowSize(600, 640);
-// Beside the game window where the screen has room, else over it, offset.
-constexpr int Gap = 8, Offset = 40;
+// Beside the game window, with this much between them.
+constexpr int Gap = 8;
 
 }  // namespace
 
@@ -81,14 +82,26 @@ AnalysisWindow::AnalysisWindow(QWidget* owner)
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
-    const QRect beside(owner->frameGeometry().topRight() + QPoint(Gap, 0), WindowSize);
-    const QScreen* screen = owner->screen();
-    move(!screen || screen->availableGeometry().contains(beside) ? beside.topLeft()
-                                                                 : owner->pos() + QPoint(Offset, Offset));
+    PlaceBesideOwner(owner);
     ShowProgress({});
 }
 
 AnalysisWindow::~AnalysisWindow() = default;
+
+// Never over the game window, where a click meant for its board or its
+// buttons would land here.  This window's frame is taken to be the game
+// window's, which it is under the same window manager.
+void AnalysisWindow::PlaceBesideOwner(const QWidget* owner) {
+    const QScreen* screen = owner->screen();
+    if (!screen) return;
+    const QRect frame = owner->frameGeometry(), inside = owner->geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    const QRect placed = PlaceBeside(frame, WindowSize.grownBy(margins), minimumSizeHint().grownBy(margins),
+                                     screen->availableGeometry(), Gap);
+    resize(placed.size().shrunkBy(margins));
+    move(placed.topLeft());
+}
 
 void AnalysisWindow::Open(const reversi::GameRecord& record, std::chrono::milliseconds budget) {
     Analyse(record, budget);

@@ -71,6 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void PlaceBesideOwner(const QWidget* owner);
     void Judged(const std::vector<reversi::MoveAnalysis>& moves, bool last);
     void Choose(std::size_t number);
     void Copy();

@@ -69,5 +69,27 @@ if [ -n "$analysis" ]; then
 fi
 kill -0 "$game_pid" 2>/dev/null
 check "the program is still running" [ $? -eq 0 ]
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+
+# On a 1280 by 800 screen there is no room for the whole window beside the
+# game window: it takes the room to its right, and its frame meets neither
+# the game window's board nor its buttons.
+start_xvfb 1280x800 || exit 1
+start_on_display "$work/reversi-1280.log" "$reversi" || exit 1
+game_pid=$program_pid
+window=$(window_named 黑白棋) || { echo "FAIL: no game window on 1280x800"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+game_x=$X game_y=$Y game_w=$WIDTH game_h=$HEIGHT
+click_at 676 300
+analysis=$(window_named 棋局分析)
+check "棋局分析 opens on 1280x800" [ -n "$analysis" ]
+if [ -n "$analysis" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$analysis")"
+  check "its frame does not meet the game window's ($X,$Y ${WIDTH}x$HEIGHT)" \
+    [ "$X" -ge $((game_x + game_w)) -o $((X + WIDTH)) -le "$game_x" -o "$Y" -ge $((game_y + game_h)) ]
+  check "it is on the screen ($X,$Y ${WIDTH}x$HEIGHT)" \
+    [ "$X" -ge 0 -a "$Y" -ge 0 -a $((X + WIDTH)) -le 1280 -a $((Y + HEIGHT)) -le 800 ]
+fi
 
 finish

@@ -24,6 +24,7 @@
 #include "tests/support/position.h"
 #include "ui/AnalysisTable.h"
 #include "ui/AnalysisWindow.h"
+#include "ui/WindowPlace.h"
 #include "ui/ScoreGraph.h"
 #include "ui/SpinEdit.h"
 #include "tests/ui/window_driver.h"
@@ -249,3 +250,38 @@ TEST_F(Analysis, ClosingItOrAnotherGameStopsItWhileTheGameWindowGoesOn) {
 }
 
 }  // namespace
+
+// The analysis window's frame beside the game window's (750 by 550 at 30,
+// 20, as the program places it), on screens of common sizes: never over
+// it, on the screen, whole where there is room and shrunk to the room
+// where there is not.
+TEST(AnalysisPlace, BesideTheGameWindowOnTheScreenNeverOverIt) {
+    const QRect game(30, 20, 750, 550);
+    const QSize wanted(600, 640), minimum(380, 400);
+    const struct {
+        const char* what;
+        QRect screen;
+        QRect owner;
+        QRect placed;
+    } cases[] = {
+        {"room to the right", {0, 0, 1600, 900}, game, {788, 20, 600, 640}},
+        {"1280 by 800: the room to the right, narrower", {0, 0, 1280, 800}, game, {788, 20, 492, 640}},
+        {"1366 by 768: to the right, narrower", {0, 0, 1366, 768}, game, {788, 20, 578, 640}},
+        {"the game window on the right: to its left", {0, 0, 1600, 900}, {900, 100, 750, 550}, {292, 100, 600, 640}},
+        {"a tall screen: below", {0, 0, 800, 1300}, game, {30, 578, 600, 640}},
+        {"a second screen to the right of the first",
+         {1920, 0, 1280, 1024},
+         {1950, 20, 750, 550},
+         {2708, 20, 492, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = PlaceBeside(c.owner, wanted, minimum, c.screen, 8);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_FALSE(placed.intersects(c.owner));
+        EXPECT_TRUE(c.screen.contains(placed));
+    }
+    // No room anywhere: on the screen all the same, at its right edge.
+    const QRect small(0, 0, 800, 600);
+    EXPECT_TRUE(small.contains(PlaceBeside(game, wanted, minimum, small, 8)));
+}
