@@ -64,23 +64,31 @@ wait "$game_pid" 2>/dev/null
 counts() { [[ $1 =~ 黑子：([0-9]+)\ \ 白子：([0-9]+) ]] && echo "black ${BASH_REMATCH[1]} white ${BASH_REMATCH[2]}"; }
 # plays_a_whole_game DEPTH RESULT [TURN...]: black clicks where the game's
 # own player at DEPTH would play, seen from the picture, and presses PASS
-# instead on the TURNs given (twice in a row, if two follow) and whenever it
-# has no square; each answer must show within 5 seconds, and the game end
-# in a caption matching RESULT.
+# instead on the TURNs given (twice in a row, if two follow, the second as
+# soon as the first answer shows) and whenever it has no square; each answer
+# must show within 5 seconds, the caption's counts must equal the board's
+# within half a second whenever the board changes, and the game end in a
+# caption matching RESULT.
 plays_a_whole_game() {
-  local depth=$1 result=$2 caption last seen move i start elapsed
+  local depth=$1 result=$2 caption last seen move i start elapsed shown apart
   shift 2
   caption=$(wait_caption '^黑白棋$') || return 1
   last=$(counts "黑子：2  白子：2")
   for i in $(seq 70); do
     [[ $caption =~ ^(黑勝|白勝|平手) ]] && break
-    # The picture is painted a moment after the caption is written.
+    # The picture is painted a moment after the caption is written; a
+    # second PASS in a row goes in at once, within half a second of the
+    # answer to the first.
+    seen=
+    [[ " $* " == *" $i "* && " $* " == *" $((i - 1)) "* ]] && seen=$'\npass'
     for _ in $(seq 50); do
+      [ "$seen" = $'\npass' ] && break
       seen=$(board_ppm | "$picture_player" 8 B "$depth") || { echo "picture_player failed"; return 1; }
       [ "$(head -n 1 <<<"$seen")" = "$last" ] && break
       sleep 0.1
     done
-    [ "$(head -n 1 <<<"$seen")" = "$last" ] || { echo "the picture shows ${seen%%$'\n'*}, the caption '$caption'"; return 1; }
+    [ "$seen" = $'\npass' ] || [ "$(head -n 1 <<<"$seen")" = "$last" ] ||
+      { echo "the picture shows ${seen%%$'\n'*}, the caption '$caption'"; return 1; }
     move=$(tail -n 1 <<<"$seen")
     [[ " $* " == *" $i "* ]] && move=pass
     start=$(date +%s%N)
@@ -90,12 +98,23 @@ plays_a_whole_game() {
       # shellcheck disable=SC2086
       click_square $move
     fi
-    # Black to move again, with other counts, or the game is over.
+    # Black to move again, with other counts, or the game is over; the
+    # board and the caption never disagree for more than half a second.
+    apart=
     for _ in $(seq 400); do
       caption=$(caption)
-      [[ $caption =~ ^(黑勝|白勝|平手) ]] && break
-      [[ $caption =~ ^黑下 && $(counts "$caption") != "$last" ]] && break
-      sleep 0.05
+      shown=$(board_ppm | "$picture_player" 8 B 0 | head -n 1)
+      if [ "$shown" = "$(counts "$caption")" ]; then
+        apart=
+        [[ $caption =~ ^(黑勝|白勝|平手) ]] && break
+        [[ $caption =~ ^黑下 && $(counts "$caption") != "$last" ]] && break
+      elif [ -z "$apart" ]; then
+        apart=$(date +%s%N)
+      elif [ $((($(date +%s%N) - apart) / 1000000)) -gt 500 ]; then
+        echo "after move $i ($move) the board shows $shown for over half a second, the caption '$caption'"
+        return 1
+      fi
+      sleep 0.02
     done
     elapsed=$((($(date +%s%N) - start) / 1000000))
     [[ $caption =~ ^(黑下|黑勝|白勝|平手) ]] || { echo "no answer to move $i ($move): '$caption'"; return 1; }
