@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "bitboard.h"
+#include "hash.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -55,23 +56,6 @@ constexpr Knowledge Learned(int best, int alpha, int beta, int infinity, int mov
 // What a search proved a position's score to be.
 constexpr Knowledge Proven(int score, int move, int depth) {
     return Learned(score, score - 1, score + 1, 0, move, depth);
-}
-
-constexpr Word Mix(Word h) {
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    return h ^ (h >> 32);
-}
-constexpr Word Hash(Word mine, Word theirs) {
-    return Mix(mine * 0x9E3779B97F4A7C15ull ^ (theirs << 23 | theirs >> 41) * 0xC2B2AE3D27D4EB4Full ^ theirs);
-}
-template <int W>
-constexpr Word Hash(const Wide<W>& mine, const Wide<W>& theirs) {
-    Word h = 0x632BE59BD9B4E019ull;
-    for (int i = 0; i < W; ++i) h = Mix(h ^ Hash(mine.w[i], theirs.w[i]) ^ static_cast<Word>(i));
-    return h;
 }
 
 // Every search's hash of a position is salted by what it searched for, so
