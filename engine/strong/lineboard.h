@@ -17,6 +17,7 @@
 #include "bitboard.h"
 #include "linefrontier.h"
 #include "linemoves.h"
+#include "stability.h"
 #include "symmetry.h"
 #include "table.h"
 #include "wordblocks.h"
@@ -152,22 +153,8 @@ struct LineBoard : LineMoves<N>, LineFrontier<N> {
     // No quick test: the captures of four lines cost little.
     static bool MayCapture(const Position&, int) { return true; }
 
-    // Stones of the side to move that can never be turned: those of its
-    // runs along an edge that start in a corner (each stone of such a run
-    // is at the end of its other three lines).  A subset of the stable
-    // stones, which is all a bound or an estimate needs.
-    static int Stable(const Position& p) {
-        int stable = 0;
-        for (const int line : {0, N - 1, N, 2 * N - 1}) {
-            const Word lane =
-                (p.mine[line / L::LanesPerWord] >> (line % L::LanesPerWord * L::LaneBits)) & ((Word{1} << N) - 1);
-            const int low = std::countr_one(lane);
-            stable += low == N ? N : low + std::countl_one(lane << (64 - N));
-        }
-        // A corner ends two edges, and was counted on both.
-        for (const int c : CornerSquares) stable -= Owner(p, c) == 1;
-        return stable;
-    }
+    // Stones of the side to move that can never be turned (a subset).
+    static int Stable(const Position& p) { return StableOnLines<N>(p); }
     static bool AnyCornerTaken(const Position& p) {
         for (const int c : CornerSquares)
             if (Owner(p, c) != 0) return true;

@@ -9,6 +9,10 @@
 // needs for a sound bound.
 #pragma once
 
+#include <array>
+#include <bit>
+
+#include "../rules/lines.h"
 #include "moves.h"
 
 namespace reversi::strong {
@@ -54,7 +58,8 @@ constexpr Set FullAlong(const Set& empty) {
     return Geometry<N>::Full & ~hasEmpty;
 }
 
-// A subset of the stones of `mine` that can never be turned.
+// A subset of the stones of `mine` that can never be turned, on words of
+// bits (wordboard.h).
 template <int N, class Set>
 [[gnu::noinline]] Set StableStones(const Set& mine, const Set& theirs) {
     using M = LineMasks<N, Set>;
@@ -76,6 +81,36 @@ template <int N, class Set>
         if (next == stable) return stable;
         stable = next;
     }
+}
+
+// On the engine's lines (lineboard.h), where the rule above would cost a
+// pass over every word for each line family and round: the side to move's
+// runs along each edge that start in a corner, as the bits of the edge's
+// lane (the columns x = 0 and x = N - 1, then the rows y = 0 and y =
+// N - 1).  Each stone of such a run is at the end of its other three
+// lines, and along the edge its own stones join it to the corner.
+template <int N>
+std::array<Word, 4> StableEdgeRuns(const detail::Position<N>& p) {
+    using L = detail::Lines<N>;
+    constexpr Word Lane = (Word{1} << N) - 1;
+    std::array<Word, 4> runs{};
+    int edge = 0;
+    for (const int line : {0, N - 1, N, 2 * N - 1}) {
+        const Word lane = (p.mine[line / L::LanesPerWord] >> (line % L::LanesPerWord * L::LaneBits)) & Lane;
+        const int low = std::countr_one(lane), high = std::countl_one(lane << (64 - N));
+        runs[edge++] = low == N ? Lane : ((Word{1} << low) - 1) | (Lane & ~(Lane >> high));
+    }
+    return runs;
+}
+
+// How many stones those are.
+template <int N>
+int StableOnLines(const detail::Position<N>& p) {
+    const auto runs = StableEdgeRuns<N>(p);
+    // A corner ends a column and a row, and is in the runs of both.
+    constexpr Word Corners = Word{1} | Word{1} << (N - 1);
+    return Count(runs[0]) + Count(runs[1]) + Count(runs[2]) + Count(runs[3]) - Count(runs[0] & Corners) -
+           Count(runs[1] & Corners);
 }
 
 }  // namespace REVERSI_STRONG_ISA
