@@ -38,7 +38,6 @@
 #include "../rules/lines.h"
 #include "../rules/movegen.h"
 #include "cpu.h"
-#include "level.h"
 #include "pattern_table.h"
 #include "reach.h"
 #include "strong_player.h"

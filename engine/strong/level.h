@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "hash.h"
 #include "reach.h"
 
 namespace reversi::strong {
@@ -35,14 +37,9 @@ inline constexpr std::array<LevelPlay, 9> LevelPlays{{
 // A well-mixed number from `seed` and the position of `side` to move: the
 // same question within one game gets the same answer, another game's seed
 // another one.
-inline std::uint64_t Mix(std::uint64_t seed, const std::vector<char>& cells, char side) {
-    std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
-    for (const char c : cells) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-    h = (h ^ static_cast<unsigned char>(side)) * 0x100000001b3u;
-    std::uint64_t z = h + seed + 0x9e3779b97f4a7c15u;  // splitmix64's finish
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
+inline std::uint64_t PickNumber(std::uint64_t seed, const std::vector<char>& cells, char side) {
+    const Word position = Fnv1a(std::string_view(&side, 1), Fnv1a(std::string_view(cells.data(), cells.size())));
+    return Mix(position + seed + 0x9e3779b97f4a7c15u);
 }
 
 }  // namespace reversi::strong

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "../rules/lines.h"
 #include "bitboard.h"
@@ -19,7 +20,7 @@
 #include "linemoves.h"
 #include "stability.h"
 #include "symmetry.h"
-#include "table.h"
+#include "hash.h"
 #include "wordblocks.h"
 
 namespace reversi::strong {
@@ -121,11 +122,9 @@ struct LineBoard : LineMoves<N>, LineFrontier<N> {
         return empty;
     }
     static Word Hash(const Position& p) {
-        Word h = 0x632BE59BD9B4E019ull;
-        for (int w = 0; w < ColumnWords; ++w)
-            h = Mix(h ^ strong::Hash(p.mine[w] & Columns[w], (p.occupied[w] ^ p.mine[w]) & Columns[w]) ^
-                    static_cast<Word>(w));
-        return h;
+        return HashOfWords(ColumnWords, [&](int w) {
+            return std::pair{p.mine[w] & Columns[w], (p.occupied[w] ^ p.mine[w]) & Columns[w]};
+        });
     }
 
     template <class F>

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "hash.h"
+
 namespace reversi::strong {
 namespace {
 
@@ -36,14 +38,7 @@ std::once_flag loaded;
 
 }  // namespace
 
-std::uint64_t PatternHash(const std::string& bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+std::uint64_t PatternHash(const std::string& bytes) { return Fnv1a(bytes); }
 
 std::string PatternFile(const PatternTable& table) {
     std::string out(Magic, sizeof Magic);

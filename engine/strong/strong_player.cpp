@@ -59,7 +59,7 @@ StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chron
     std::vector<char> cells;
     for (int x = 0; x < position.BoardSize(); ++x)
         for (int y = 0; y < position.BoardSize(); ++y) cells.push_back(position.Cell(x, y));
-    const StrongRating& chosen = near[strong::Mix(level.seed, cells, Stone(side)) % near.size()];
+    const StrongRating& chosen = near[strong::PickNumber(level.seed, cells, Stone(side)) % near.size()];
     StrongAnswer answer;
     answer.kind = StrongAnswer::Kind::Move;
     answer.square = chosen.square;

@@ -12,10 +12,10 @@
 #include <array>
 #include <cstdint>
 
+#include "hash.h"
 #include "moves.h"
 #include "stability.h"
 #include "symmetry.h"
-#include "table.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
