@@ -21,6 +21,9 @@ namespace reversi {
 
 using Word = std::uint64_t;
 
+// No square: no move known, or none to play.
+inline constexpr int NoSquare = -1;
+
 template <int N>
 struct SquareNumbers {
     static_assert(N >= MinBoardSize && N <= MaxBoardSize);

@@ -91,7 +91,7 @@ StrongAnswer Answer(const Choice& choice) {
     answer.kind = choice.kind == Choice::Kind::Move   ? StrongAnswer::Kind::Move
                   : choice.kind == Choice::Kind::Pass ? StrongAnswer::Kind::Pass
                                                       : StrongAnswer::Kind::GameOver;
-    if (choice.square >= 0) answer.square = {BoardFor<N>::X(choice.square), BoardFor<N>::Y(choice.square)};
+    if (choice.square != NoSquare) answer.square = {BoardFor<N>::X(choice.square), BoardFor<N>::Y(choice.square)};
     answer.score = InStones<N>(choice.score);
     answer.exact = choice.score.Exact();
     answer.depth = choice.depth;

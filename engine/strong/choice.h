@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "../geometry.h"
 #include "isa.h"
 #include "score.h"
 
@@ -12,9 +13,9 @@ inline namespace REVERSI_STRONG_ISA {
 struct Choice {
     enum class Kind { Move, Pass, GameOver };
     Kind kind = Kind::GameOver;
-    int square = -1;  // for a move, as the board numbers it
-    Score score;      // proven once the solver finished (score.h)
-    int depth = 0;    // plies searched; the empties when exact
+    int square = NoSquare;  // for a move, as the board numbers it
+    Score score;            // proven once the solver finished (score.h)
+    int depth = 0;          // plies searched; the empties when exact
     std::uint64_t nodes = 0;
     bool complete = true;  // false when the limit came before any answer
 };

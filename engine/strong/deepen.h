@@ -23,9 +23,9 @@ Choice Deepen(Table& table, const typename B::Position& p, int deepest, Limit::C
     for (int depth = 1; depth <= deepest; ++depth) {
         const auto known = table.Probe(key);
         Children<B> children;
-        search.Ordered(p, B::Moves(p), known ? known->move : -1, depth, children);
-        if (choice.square < 0 && children.Count() > 0) choice.square = children[0].square;
-        int alpha = -Infinity, bestSquare = -1;
+        search.Ordered(p, B::Moves(p), known ? known->move : NoSquare, depth, children);
+        if (choice.square == NoSquare && children.Count() > 0) choice.square = children[0].square;
+        int alpha = -Infinity, bestSquare = NoSquare;
         for (int i = 0; i < children.Count(); ++i) {
             const auto& c = children[i];
             int score;
@@ -46,7 +46,7 @@ Choice Deepen(Table& table, const typename B::Position& p, int deepest, Limit::C
                 bestSquare = c.square;
             }
         }
-        if (bestSquare >= 0) {
+        if (bestSquare != NoSquare) {
             // A ply cut short still found a better move than the last
             // ply's, or at least searched that one first.
             choice.square = bestSquare;

@@ -38,7 +38,7 @@ public:
     // The moves in the order to search them: the table's move first; deep
     // enough, the others by a shallow search of their own, else by the
     // replies they leave.
-    void Ordered(const Position& p, const Set& moves, int first, int depth, Children<B>& out, int made = -1) {
+    void Ordered(const Position& p, const Set& moves, int first, int depth, Children<B>& out, int made = NoSquare) {
         OrderedChildren<B>(p, moves, first, out, depth > 1, made);
         if (depth >= GlanceFrom) {
             const int shallow = depth >= 8 ? 2 : depth >= 5 ? 1 : 0;
@@ -91,12 +91,12 @@ private:
         // before them reached deeper on the same clock, but played no
         // better.)
         const int first = node.First();
-        const bool firstAlone = depth < GlanceFrom && first >= 0 && B::Has(moves, first);
+        const bool firstAlone = depth < GlanceFrom && first != NoSquare && B::Has(moves, first);
         if (firstAlone) {
             FirstChild<B>(p, first, children);
             if (search(0) || aborted_) return aborted_ ? 0 : node.Finish(depth);
         }
-        Ordered(p, moves, first, depth, children, firstAlone ? first : -1);
+        Ordered(p, moves, first, depth, children, firstAlone ? first : NoSquare);
         // Above 8 by 8 a node costs enough that the table reads of the
         // children first in line, asked for together here, arrive while the
         // first is searched, rather than each missing the cache in turn.
@@ -121,7 +121,7 @@ private:
     int SearchInTurn(const Position& p, const Set& moves, NodeSearch& node, int depth) {
         QuietMoves<B> order(p, moves, node.First());
         Position next;
-        for (int i = 0, square; (square = order.Next()) >= 0; ++i) {
+        for (int i = 0, square; (square = order.Next()) != NoSquare; ++i) {
             B::Play(p, square, B::Flips(p, square), next);
             // The child's table entry, asked for now, arrives while its
             // moves are found.  Leaves read no table.

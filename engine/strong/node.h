@@ -83,9 +83,9 @@ private:
     int alpha_;
     int beta_;
     int alpha0_;
-    int first_ = -1;
+    int first_ = NoSquare;
     int best_ = -Infinity;
-    int bestSquare_ = -1;
+    int bestSquare_ = NoSquare;
 };
 
 }  // namespace REVERSI_STRONG_ISA

@@ -13,6 +13,7 @@
 #include <new>
 #include <utility>
 
+#include "../geometry.h"
 #include "isa.h"
 
 namespace reversi::strong {
@@ -104,7 +105,7 @@ inline constexpr int CornerWeight = 64;
 inline constexpr int FirstOrder = -(1 << 20);
 
 // The children of `position` for `moves`, in the order to try them;
-// `first` is the table's move (or -1).  Without `countReplies` the replies
+// `first` is the table's move (or NoSquare).  Without `countReplies` the replies
 // are left out of the order, and found only for the children searched:
 // next to the leaves, where a cut-off often comes at the first child, the
 // replies of the others would be found for nothing.
@@ -113,7 +114,7 @@ inline constexpr int FirstOrder = -(1 << 20);
 // made) is `made`: it is not made again, and is sorted with the others.
 template <class B, class Set = typename B::Set>
 void OrderedChildren(const typename B::Position& position, const Set& moves, int first, Children<B>& out,
-                     bool countReplies = true, int made = -1) {
+                     bool countReplies = true, int made = NoSquare) {
     const int base = B::FrontierBase(position);
     B::ForEach(moves, [&](int square) {
         if (square == made) return;
@@ -162,9 +163,9 @@ public:
     QuietMoves(const typename B::Position& p, const typename B::Set& moves, int first) {
         B::ForEach(moves, [&](int square) { keys_[count_++] = QuietOrder<B>(p, square, first); });
     }
-    // The next move to try, or -1 when none is left.
+    // The next move to try, or NoSquare when none is left.
     int Next() {
-        if (next_ == count_) return -1;
+        if (next_ == count_) return NoSquare;
         int least = next_;
         for (int j = next_ + 1; j < count_; ++j) least = keys_[j] < keys_[least] ? j : least;
         std::swap(keys_[next_], keys_[least]);

@@ -168,7 +168,7 @@ private:
     static Choice Passing(const Choice& reply) {
         Choice choice = reply;
         choice.kind = Choice::Kind::Pass;
-        choice.square = -1;
+        choice.square = NoSquare;
         choice.score = -reply.score;
         return choice;
     }

@@ -85,7 +85,7 @@ private:
             // the table now proves quickly.
             Children<B> children;
             const auto known = table_.Probe(key);
-            OrderedChildren<B>(p, B::Moves(p), known ? known->move : -1, children);
+            OrderedChildren<B>(p, B::Moves(p), known ? known->move : NoSquare, children);
             choice.square = children[0].square;
             for (int i = 0; i < children.Count() && !solver.Aborted(); ++i)
                 if (-solver.Solve(children[i].position, -score, -score + 1) >= score) {

@@ -32,7 +32,7 @@ inline namespace REVERSI_STRONG_ISA {
 struct Knowledge {
     std::int16_t lower;
     std::int16_t upper;
-    std::int16_t move;   // a square, or -1 for none
+    std::int16_t move;   // a square, or NoSquare for none
     std::uint8_t depth;  // plies searched; empties for an exact solve
     std::uint8_t age;    // which search stored it
 };
