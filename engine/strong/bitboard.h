@@ -178,10 +178,5 @@ struct Geometry : SquareNumbers<N> {
         Where([](int along, int across) { return along == 0 || along == N - 1 || across == 0 || across == N - 1; });
 };
 
-// The eight directions as shifts: along y both ways, along x both ways and
-// the diagonals.
-template <int N>
-inline constexpr std::array<int, 8> Steps{1, -1, N, -N, N + 1, -(N + 1), N - 1, -(N - 1)};
-
 }  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

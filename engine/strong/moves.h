@@ -175,17 +175,5 @@ inline Set Flips(const Set& mine, const Set& theirs, int square) {
         return FlipsOnWords<N>(mine, theirs, square);
 }
 
-// The position after the side with `mine` plays `square`, turning `flips`;
-// the sides swap, so that the first set is always the side to move.
-template <class Set>
-struct Sides {
-    Set mine;
-    Set theirs;
-};
-template <int N, class Set>
-constexpr Sides<Set> Play(const Sides<Set>& s, int square, const Set& flips) {
-    return {s.theirs ^ flips, s.mine | flips | Geometry<N>::One(square)};
-}
-
 }  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

@@ -38,7 +38,6 @@ struct WordBoard {
     static constexpr int X(int square) { return G::X(square); }
     static constexpr int Y(int square) { return G::Y(square); }
 
-    static Position Of(const Set& mine, const Set& theirs) { return {mine, theirs}; }
     static void Put(Position& p, int square, bool isMine) { (isMine ? p.mine : p.theirs) |= G::One(square); }
 
     static Set Moves(const Position& p) { return LegalMoves<N>(p.mine, p.theirs); }
