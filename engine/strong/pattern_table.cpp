@@ -2,29 +2,16 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
+#include <utility>
 
-#include "hash.h"
+#include "data_file.h"
 
 namespace reversi::strong {
 namespace {
 
 constexpr char Magic[8] = {'R', 'V', 'P', 'A', 'T', '8', 'x', '8'};
 constexpr std::uint32_t Version = 1;
-
-void PutWord(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::uint64_t GetWord(const std::string& in, std::size_t at, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= std::uint64_t{static_cast<unsigned char>(in[at + i])} << (8 * i);
-    return value;
-}
 
 // The header's sizes, so that a table of other patterns or stages is
 // refused rather than misread.
@@ -38,18 +25,17 @@ std::once_flag loaded;
 
 }  // namespace
 
-std::uint64_t PatternHash(const std::string& bytes) { return Fnv1a(bytes); }
+std::uint64_t PatternHash(const std::string& bytes) { return DataHash(bytes); }
 
 std::string PatternFile(const PatternTable& table) {
     std::string out(Magic, sizeof Magic);
-    for (const std::uint32_t v : Header) PutWord(out, v, 4);
+    for (const std::uint32_t v : Header) PutLittle(out, v, 4);
     for (int s = 0; s < PatternStages; ++s) {
         for (int i = 0; i < PatternEntries; ++i)
-            PutWord(out, static_cast<std::uint16_t>(table.weights[std::size_t(s) * PatternEntries + i]), 2);
-        for (const std::int16_t g : table.globals[s]) PutWord(out, static_cast<std::uint16_t>(g), 2);
+            PutLittle(out, static_cast<std::uint16_t>(table.weights[std::size_t(s) * PatternEntries + i]), 2);
+        for (const std::int16_t g : table.globals[s]) PutLittle(out, static_cast<std::uint16_t>(g), 2);
     }
-    PutWord(out, PatternHash(out), 8);
-    return out;
+    return WithChecksum(std::move(out));
 }
 
 std::optional<PatternTable> ReadPatternFile(const std::string& bytes, std::string& why) {
@@ -58,7 +44,7 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, std::strin
         return std::nullopt;
     }
     for (std::size_t i = 0; i < std::size(Header); ++i)
-        if (GetWord(bytes, sizeof Magic + 4 * i, 4) != Header[i]) {
+        if (GetLittle(bytes, sizeof Magic + 4 * i, 4) != Header[i]) {
             why = "made for other patterns or stages than this program's";
             return std::nullopt;
         }
@@ -66,14 +52,14 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, std::strin
         why = "of " + std::to_string(bytes.size()) + " bytes where " + std::to_string(FileBytes) + " were expected";
         return std::nullopt;
     }
-    if (PatternHash(bytes.substr(0, FileBytes - 8)) != GetWord(bytes, FileBytes - 8, 8)) {
+    if (!ChecksumMatches(bytes)) {
         why = "damaged: its checksum does not match";
         return std::nullopt;
     }
     PatternTable table;
     std::size_t at = HeaderBytes;
     const auto next = [&] {
-        const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(GetWord(bytes, at, 2)));
+        const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(GetLittle(bytes, at, 2)));
         at += 2;
         return v;
     };
@@ -85,23 +71,12 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, std::strin
 }
 
 std::optional<PatternTable> LoadPatternTable(const std::string& path, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "missing";
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return ReadPatternFile(bytes.str(), why);
+    const auto bytes = ReadDataFile(path, why);
+    if (!bytes) return std::nullopt;
+    return ReadPatternFile(*bytes, why);
 }
 
-std::string PatternTablePath() {
-    if (const char* path = std::getenv("REVERSI_PATTERNS")) return path;
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "patterns-8x8.bin";
-    return (program.parent_path().parent_path() / "share/games/reversi/patterns-8x8.bin").string();
-}
+std::string PatternTablePath() { return DataFilePath("REVERSI_PATTERNS", "patterns-8x8.bin"); }
 
 const PatternTable* ActivePatternTable() {
     std::call_once(loaded, [] {
