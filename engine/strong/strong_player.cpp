@@ -5,6 +5,7 @@
 
 #include "../processors.h"
 #include "backend.h"
+#include "book_play.h"
 #include "cpu.h"
 #include "level.h"
 
@@ -35,8 +36,20 @@ strong::Backend& StrongPlayer::For(Side side) {
 
 StrongPlayer::~StrongPlayer() = default;
 
+namespace {
+
+// The solved opening, for the boards it was made for.
+const strong::OpeningBook* BookFor(const Position& position) {
+    return position.BoardSize() == strong::BookBoardSize ? strong::ActiveBook() : nullptr;
+}
+
+}  // namespace
+
 StrongAnswer StrongPlayer::Solve(const Position& position, Side side, const std::atomic<bool>* cancel) {
-    return For(side).Solve(position, side, cancel);
+    strong::Backend& backend = For(side);
+    if (const auto* book = BookFor(position))
+        if (auto answer = strong::BookAnswer(*book, position, side)) return *answer;
+    return backend.Solve(position, side, cancel);
 }
 
 StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chrono::milliseconds budget,
@@ -44,7 +57,11 @@ StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chron
     if (level.level < StrongLevel::Weakest || level.level > StrongLevel::Strongest)
         throw std::invalid_argument("the level must be 1 to 10");
     strong::Backend& backend = For(side);
-    if (level.level == StrongLevel::Strongest) return backend.Think(position, side, budget, cancel, {});
+    if (level.level == StrongLevel::Strongest) {
+        if (const auto* book = BookFor(position))
+            if (auto answer = strong::BookAnswer(*book, position, side)) return *answer;
+        return backend.Think(position, side, budget, cancel, {});
+    }
     const strong::LevelPlay play = strong::LevelPlays[level.level - 1];
     if (play.slack == 0) return backend.Think(position, side, budget, cancel, play.reach);
 
@@ -72,7 +89,16 @@ StrongAnswer StrongPlayer::Think(const Position& position, Side side, std::chron
 
 std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                   const std::atomic<bool>* cancel) {
-    return For(side).RateMoves(position, side, budget, cancel, {});
+    strong::Backend& backend = For(side);
+    const auto* book = BookFor(position);
+    if (!book) return backend.RateMoves(position, side, budget, cancel, {});
+    int known = 0;
+    std::vector<StrongRating> ratings = strong::BookRatings(*book, position, side, known);
+    if (known == static_cast<int>(ratings.size())) return ratings;
+    // What the book leaves open, the search judges.
+    ratings = backend.RateMoves(position, side, budget, cancel, {});
+    strong::WithBookScores(*book, position, side, ratings);
+    return ratings;
 }
 
 void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,

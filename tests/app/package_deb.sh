@@ -29,6 +29,7 @@ games/reversi
 share/applications/$1.desktop
 share/doc/reversi/changelog.gz
 share/doc/reversi/copyright
+share/games/reversi/book-6x6.bin
 share/games/reversi/patterns-8x8.bin
 share/icons/hicolor/128x128/apps/$1.png
 share/icons/hicolor/48x48/apps/$1.png
@@ -87,6 +88,8 @@ check "Architecture is this machine's" [ "$(field Architecture)" = "$(dpkg --pri
 
 check "the strong player's weights are the repository's" \
   cmp -s "$usr/share/games/reversi/patterns-8x8.bin" "$(dirname "$0")/../../data/patterns-8x8.bin"
+check "the strong player's 6 by 6 opening book is the repository's" \
+  cmp -s "$usr/share/games/reversi/book-6x6.bin" "$(dirname "$0")/../../data/book-6x6.bin"
 
 # ---- the binary ----
 binary="$usr/games/reversi"
