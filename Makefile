@@ -15,7 +15,7 @@ THREAD_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
 THREAD_TESTS := strong_tests engine_tests background_thread_tests
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
 
-.PHONY: all deps build run train test unit-test sanitize-test thread-test fuzz deb clean
+.PHONY: all deps build run train book test unit-test sanitize-test thread-test fuzz deb clean
 
 all: build
 
@@ -37,6 +37,15 @@ TRAIN_GAMES ?= 80000
 train: build
 	nice -n 10 $(BUILD)/train/train_patterns --games $(TRAIN_GAMES) --depth 4 --exact-from 16 --threads 2 \
 	  --check-exact 100 --out data/patterns-8x8.bin
+
+# The solved 6 by 6 opening made again from scratch, into data/book-6x6.bin:
+# every position the strong player can meet from the start down to
+# BOOK_FRONTIER empties, each proven by the solver (docs/performance.md).
+# About half an hour on 2 cores; never part of `make test`, which checks a
+# book of a small middle game made the same way.
+BOOK_FRONTIER ?= 26
+book: build
+	nice -n 10 $(BUILD)/train/make_book --frontier $(BOOK_FRONTIER) --threads 2 --out data/book-6x6.bin
 
 # Everything: the suite, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests that use threads under
