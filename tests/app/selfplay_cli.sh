@@ -119,6 +119,26 @@ rates() {
 }
 check "selfplay --rate scores every square, images alike" rates
 
+# 6 by 6 from the start is in the opening book: each first move scores -4,
+# proven at once.  A book that is missing or damaged is named on standard
+# error, and the player still answers, by its search.
+six='--------------XO----OX-------------- X'
+book=$(dirname "$0")/../../data/book-6x6.bin
+rates_six() {  # rates_six KIND [BOOK]: four lines of KIND
+  REVERSI_BOOK=${2:-$book} "$selfplay" --rate 50 <<<"$six" >"$work/out" 2>"$work/err" || { echo "exited $?"; return 1; }
+  [ "$(grep -Ec "^[a-f][1-6] $1\$" "$work/out")" -eq 4 ] || { echo "not four '$1'"; cat "$work/out"; return 1; }
+}
+check "selfplay --rate proves the 6 by 6 opening from the book" rates_six '-4 exact'
+refuses_book() {  # refuses_book FILE WHY
+  rates_six '[+-][0-9]+ estimate' "$1" || return 1
+  grep -qF "reversi: opening book $1 $2" "$work/err" || { echo "said"; cat "$work/err"; return 1; }
+}
+head -c 1000 "$book" >"$work/cut.bin"
+{ head -c 100 "$book"; printf '\377'; tail -c +102 "$book"; } >"$work/damaged.bin"
+check "a missing book is named, and the search plays" refuses_book "$work/none.bin" missing
+check "a book cut short is named, and the search plays" refuses_book "$work/cut.bin" "of 1000 bytes where"
+check "a damaged book is named, and the search plays" refuses_book "$work/damaged.bin" "damaged"
+
 # --analyse: a line for each move of the record on standard input, in the
 # game's order; a 4 by 4 game is solved throughout, every line exact and its
 # loss the best score less the played one (or nothing, for a pass that did

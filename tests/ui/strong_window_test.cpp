@@ -370,6 +370,18 @@ TEST_F(StrongWindow, TheTraceShowsTheExactScoreOfEverySquareNearTheEnd) {
     EXPECT_EQ(form->Trace->Ratings(), reversi::greedy::RateMoves(Endgame(), Side::White, 0).squares);
 }
 
+// The board the window opens on is solved: from the first move the four
+// hints are the proven -4 (white wins 20 to 16), at once.
+TEST_F(StrongWindow, TheTraceShowsTheSolvedOpeningFromTheFirstMove) {
+    Click(form->CheckBox1);
+    TickStrong(1000ms);
+    const TraceOverlay& trace = *form->Trace;
+    ASSERT_TRUE(SpinUntil([&] { return trace.StrongSettled(); }));
+    ASSERT_EQ(trace.StrongRatings().size(), 4u);
+    for (const reversi::StrongRating& r : trace.StrongRatings())
+        EXPECT_EQ(TraceOverlay::ScoreText(r).toStdString(), "-4=") << reversi::testing::Text(r.square);
+}
+
 // A search that fails (here: asked about a board never set up) still
 // answers, with the game's own player's move and no hints, and the thinker
 // goes on to the next question.

@@ -1,0 +1,380 @@
+// The solved 6 by 6 opening (engine/strong/book.h): its file read back and
+// refused when it is not whole, one entry for a position and all its
+// images, a book made here that the solver agrees with, and the player
+// answering from the shipped book: exact from the first move, and a game at
+// full strength that never gives away a stone of the opening's value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/position_line.h"
+#include "engine/record.h"
+#include "engine/strong.h"
+#include "engine/strong/book.h"
+#include "engine/strong/book_play.h"
+#include "engine/strong/data_file.h"
+#include "train/book_maker.h"
+
+using namespace reversi;
+using namespace reversi::strong;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Position Read(const std::string& line, Side& side) {
+    const auto read = std::get<PositionLine>(ReadPositionLine(line));
+    side = read.side;
+    return read.position;
+}
+
+std::vector<Square> Legal(const Position& p, Side side) {
+    std::vector<Square> moves;
+    for (int x = 0; x < p.BoardSize(); ++x)
+        for (int y = 0; y < p.BoardSize(); ++y)
+            if (p.IsLegalMove(side, x, y)) moves.push_back({x, y});
+    return moves;
+}
+
+// The position turned or mirrored by `transform`.
+Position Image(const Position& p, int transform) {
+    Position image;
+    image.NewGame(p.BoardSize());
+    for (int x = 0; x < p.BoardSize(); ++x)
+        for (int y = 0; y < p.BoardSize(); ++y) {
+            const Square to = Transformed({x, y}, transform);
+            image.SetCell(to.x, to.y, p.Cell(x, y));
+        }
+    return image;
+}
+
+// A middle game of 6 by 6, 14 empties, black to move, and a book of it
+// down to 10 empties: a few dozen solves of a blink each.
+constexpr const char* MiddleGame = "-XO-O---XOOO-XOOO--OXXX-OOXX--OOX--- X";
+constexpr int BookFrontier = 10;
+
+int Empties(const Position& p) {
+    int empties = 0;
+    for (int x = 0; x < p.BoardSize(); ++x)
+        for (int y = 0; y < p.BoardSize(); ++y) empties += p.Cell(x, y) == Empty ? 1 : 0;
+    return empties;
+}
+
+// The book the player reads set aside for a while, and put back.
+class WithoutTheBook {
+public:
+    WithoutTheBook() : shipped_(ActiveBook()) { UseBook(nullptr); }
+    ~WithoutTheBook() { UseBook(shipped_); }
+    WithoutTheBook(const WithoutTheBook&) = delete;
+    WithoutTheBook& operator=(const WithoutTheBook&) = delete;
+
+private:
+    const OpeningBook* shipped_;
+};
+
+OpeningBook SmallBook() {
+    Side side;
+    const Position p = Read(MiddleGame, side);
+    StrongPlayer player(16, 1);
+    const WithoutTheBook solverAlone;
+    return training::BookMaker(player, BookFrontier, false).Make(p, side);
+}
+
+Position Opening(int size) {
+    Position p;
+    p.NewGame(size);
+    return p;
+}
+
+TEST(StrongBookFile, ReadsBackWhatItWrote) {
+    const OpeningBook book = SmallBook();
+    ASSERT_GT(book.Size(), 10u);
+    std::string why;
+    const auto read = ReadBookFile(BookFile(book), why);
+    ASSERT_TRUE(read.has_value()) << why;
+    ASSERT_EQ(read->Size(), book.Size());
+    for (std::size_t i = 0; i < book.Size(); ++i) {
+        EXPECT_EQ(read->At(i).code, book.At(i).code);
+        EXPECT_EQ(read->At(i).score, book.At(i).score);
+        EXPECT_EQ(read->At(i).move, book.At(i).move);
+    }
+}
+
+TEST(StrongBookFile, RefusesAFileThatIsNotWhole) {
+    const std::string good = BookFile(SmallBook());
+    const auto flipped = [&](std::size_t at) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    // Changed where the checksum cannot see it: its own bytes made anew.
+    const auto resealed = [&](std::size_t at, char value) {
+        std::string bytes = good.substr(0, good.size() - 8);
+        bytes[at] = value;
+        return WithChecksum(bytes);
+    };
+    const std::size_t count = GetLittle(good, 12, 4);
+    const std::size_t moves = 16 + 8 * count;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"empty", "", "not an opening book"},
+        {"other magic", flipped(0), "not an opening book"},
+        {"another board", resealed(8, 8), "another version or board"},
+        {"cut short", good.substr(0, good.size() / 2), "bytes where"},
+        {"one byte more", good + '\0', "bytes where"},
+        {"an entry changed", flipped(20), "checksum"},
+        {"the checksum changed", flipped(good.size() - 1), "checksum"},
+        {"two entries swapped", resealed(16 + 7, static_cast<char>(0x7F)), "out of order"},
+        {"a move off the board", resealed(moves, 36), "off the board"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(ReadBookFile(c.bytes, why).has_value()) << c.what;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+    std::string why;
+    EXPECT_FALSE(LoadBook(REVERSI_DATA "/no-such-book.bin", why).has_value());
+    EXPECT_EQ(why, "missing");
+}
+
+TEST(StrongBook, APositionAndItsImagesReadOneEntry) {
+    const OpeningBook book = SmallBook();
+    Side side;
+    const Position p = Read(MiddleGame, side);
+    const auto entry = book.Find(p, side);
+    ASSERT_TRUE(entry.has_value());
+    for (int t = 0; t < 8; ++t) {
+        const Position image = Image(p, t);
+        EXPECT_EQ(BookKeyOf(image, side).code, BookKeyOf(p, side).code) << "image " << t;
+        const auto seen = book.Find(image, side);
+        ASSERT_TRUE(seen.has_value()) << "image " << t;
+        EXPECT_EQ(seen->score, entry->score) << "image " << t;
+        // The move, turned with the board, is a best move of the image.
+        ASSERT_TRUE(image.IsLegalMove(side, seen->move.x, seen->move.y)) << "image " << t;
+        Position after = image;
+        after.PlaceStone(side, seen->move.x, seen->move.y);
+        const auto reply = BookScore(book, after, Opponent(side));
+        ASSERT_TRUE(reply.has_value()) << "image " << t;
+        EXPECT_EQ(-*reply, entry->score) << "image " << t;
+    }
+    // The other side to move is another position.
+    EXPECT_NE(BookKeyOf(p, Opponent(side)).code, BookKeyOf(p, side).code);
+}
+
+// Every entry of a book made here, solved again by a player without one:
+// the same score, and the book's move reaches it.
+TEST(StrongBook, AMadeBookAgreesWithTheSolver) {
+    const OpeningBook book = SmallBook();
+    StrongPlayer solver(16, 1);
+    for (std::size_t i = 0; i < book.Size(); ++i) {
+        const Position p = PositionOfCode(book.At(i).code);
+        const auto entry = book.Find(p, Side::Black);
+        ASSERT_TRUE(entry.has_value());
+        const StrongAnswer solved = solver.Solve(p, Side::Black);
+        EXPECT_EQ(entry->score, solved.score) << i;
+        ASSERT_TRUE(p.IsLegalMove(Side::Black, entry->move.x, entry->move.y)) << i;
+        Position after = p;
+        after.PlaceStone(Side::Black, entry->move.x, entry->move.y);
+        EXPECT_EQ(-solver.Solve(after, Side::White).score, solved.score) << i << ": the book's move is not best";
+    }
+}
+
+// Down to the frontier, the book answers wherever its side can be: its
+// own move where it is to move, every move of the other side exact.
+TEST(StrongBook, AMadeBookCoversWhatItsSideMeets) {
+    const OpeningBook book = SmallBook();
+    Side side;
+    const Position root = Read(MiddleGame, side);
+    int ours = 0, theirs = 0;
+    const auto walk = [&](auto& self, const Position& p, Side toMove, Side bookSide) -> void {
+        if (Empties(p) <= BookFrontier || p.GameResult().verdict != Verdict::GoesOn) return;
+        if (!p.HasLegalMove(toMove)) return self(self, p, Opponent(toMove), bookSide);
+        if (toMove == bookSide) {
+            const auto answer = BookAnswer(book, p, toMove);
+            ASSERT_TRUE(answer.has_value());
+            ++ours;
+            Position next = p;
+            next.PlaceStone(toMove, answer->square.x, answer->square.y);
+            return self(self, next, Opponent(toMove), bookSide);
+        }
+        int known = 0;
+        const auto ratings = BookRatings(book, p, toMove, known);
+        ASSERT_EQ(known, static_cast<int>(ratings.size()));
+        ASSERT_TRUE(BookAnswer(book, p, toMove).has_value());
+        ++theirs;
+        for (const StrongRating& r : ratings) {
+            Position next = p;
+            next.PlaceStone(toMove, r.square.x, r.square.y);
+            self(self, next, Opponent(toMove), bookSide);
+        }
+    };
+    walk(walk, root, side, side);
+    walk(walk, root, side, Opponent(side));
+    EXPECT_GT(ours, 5);
+    EXPECT_GT(theirs, 5);
+}
+
+TEST(StrongShippedBook, IsTheOneTheProgramReads) {
+    const std::string shipped = Bytes(REVERSI_DATA "/book-6x6.bin");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(Bytes(BookPath()), shipped) << BookPath();
+    std::string why;
+    const auto read = ReadBookFile(shipped, why);
+    ASSERT_TRUE(read.has_value()) << why;
+    const OpeningBook* active = ActiveBook();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Size(), read->Size());
+}
+
+// 6 by 6 is lost by 4 for black from the start (white wins 20 to 16): every
+// first move scores that, proven at once, in every way of asking.
+TEST(StrongShippedBook, ProvesTheFirstMovesAtOnce) {
+    const Position start = Opening(6);
+    StrongPlayer player(16, 1);
+    const auto ratings = player.RateMoves(start, Side::Black, 1ms);
+    ASSERT_EQ(ratings.size(), 4u);
+    for (const StrongRating& r : ratings) {
+        EXPECT_EQ(r.score, -4) << SquareName(r.square);
+        EXPECT_TRUE(r.exact) << SquareName(r.square);
+    }
+    int rounds = 0;
+    player.RateInRounds(start, Side::Black, 10s, [&](const std::vector<StrongRating>& shown, bool last) {
+        ++rounds;
+        EXPECT_TRUE(last);
+        EXPECT_EQ(shown, ratings);
+    });
+    EXPECT_EQ(rounds, 1);
+    for (const StrongAnswer& answer : {player.Think(start, Side::Black, 1ms), player.Solve(start, Side::Black)}) {
+        EXPECT_TRUE(answer.exact);
+        EXPECT_EQ(answer.score, -4);
+        EXPECT_TRUE(start.IsLegalMove(Side::Black, answer.square.x, answer.square.y));
+    }
+    // Below full strength the levels keep their own search.
+    EXPECT_FALSE(player.Think(start, Side::Black, 1ms, nullptr, {3, 1}).exact);
+}
+
+// Whoever plays against the book, from either colour, meets only positions
+// it proves: the book's side answers from it, every move of the other side
+// is exact, as far down as the book goes.
+TEST(StrongShippedBook, CoversEveryReplyOfTheOtherSide) {
+    const OpeningBook* book = ActiveBook();
+    ASSERT_NE(book, nullptr);
+    int checked = 0;
+    const auto walk = [&](auto& self, const Position& p, Side toMove, Side bookSide, int plies) -> void {
+        if (plies == 0) return;
+        if (!p.HasLegalMove(toMove)) return self(self, p, Opponent(toMove), bookSide, plies);
+        ++checked;
+        if (toMove == bookSide) {
+            const auto answer = BookAnswer(*book, p, toMove);
+            ASSERT_TRUE(answer.has_value());
+            Position next = p;
+            next.PlaceStone(toMove, answer->square.x, answer->square.y);
+            return self(self, next, Opponent(toMove), bookSide, plies - 1);
+        }
+        int known = 0;
+        const auto ratings = BookRatings(*book, p, toMove, known);
+        ASSERT_EQ(known, static_cast<int>(ratings.size()));
+        for (const StrongRating& r : ratings) {
+            Position next = p;
+            next.PlaceStone(toMove, r.square.x, r.square.y);
+            self(self, next, Opponent(toMove), bookSide, plies - 1);
+        }
+    };
+    walk(walk, Opening(6), Side::Black, Side::Black, 5);
+    walk(walk, Opening(6), Side::Black, Side::White, 5);
+    EXPECT_GT(checked, 50);
+}
+
+// A game at full strength against random replies, from either colour:
+// wherever the value is proven at little cost (the book's positions, and
+// by the solver the last 12 empties), each of its moves keeps it exactly.
+TEST(StrongShippedBook, AGameAtFullStrengthKeepsTheExactValue) {
+    const OpeningBook* book = ActiveBook();
+    ASSERT_NE(book, nullptr);
+    StrongPlayer player(16, 2), judge(16, 1);
+    const auto proven = [&](const Position& p, Side side) -> std::optional<int> {
+        if (const auto score = BookScore(*book, p, side)) return score;
+        if (Empties(p) <= 12) return static_cast<int>(judge.Solve(p, side).score);
+        return std::nullopt;
+    };
+    std::mt19937_64 dice(11);
+    for (const Side strong : {Side::Black, Side::White}) {
+        SCOPED_TRACE(strong == Side::Black ? "as black" : "as white");
+        Position p = Opening(6);
+        Side side = Side::Black;
+        int checked = 0;
+        while (p.GameResult().verdict == Verdict::GoesOn) {
+            const auto moves = Legal(p, side);
+            if (moves.empty()) {
+                side = Opponent(side);
+                continue;
+            }
+            Square move = moves[dice() % moves.size()];
+            if (side == strong) {
+                const auto before = proven(p, side);
+                const StrongAnswer answer = player.Think(p, side, 300ms);
+                move = answer.square;
+                ASSERT_TRUE(p.IsLegalMove(side, move.x, move.y));
+                Position after = p;
+                after.PlaceStone(side, move.x, move.y);
+                if (const auto kept = proven(after, Opponent(side)); before && kept) {
+                    EXPECT_EQ(-*kept, *before) << SquareName(move) << " with " << Empties(p) << " empties";
+                    EXPECT_TRUE(answer.exact) << SquareName(move) << " with " << Empties(p) << " empties";
+                    ++checked;
+                }
+            }
+            p.PlaceStone(side, move.x, move.y);
+            side = Opponent(side);
+        }
+        EXPECT_GE(checked, 6);
+    }
+}
+
+// Without its book the player still plays 6 by 6, by its search.
+TEST(StrongShippedBook, WithoutItTheSearchPlays) {
+    const WithoutTheBook searchAlone;
+    const Position start = Opening(6);
+    StrongPlayer player(16, 1);
+    const StrongAnswer answer = player.Think(start, Side::Black, 20ms);
+    EXPECT_TRUE(start.IsLegalMove(Side::Black, answer.square.x, answer.square.y));
+    EXPECT_FALSE(answer.exact);
+    const auto ratings = player.RateMoves(start, Side::Black, 20ms);
+    ASSERT_EQ(ratings.size(), 4u);
+    EXPECT_FALSE(ratings.front().exact);
+}
+
+// 4 by 4 needs no book: the solver proves it from the first move, each
+// hint exact in the first round.
+TEST(StrongSmallBoards, FourByFourIsExactFromTheFirstMove) {
+    const Position start = Opening(4);
+    StrongPlayer player(16, 1);
+    const auto ratings = player.RateMoves(start, Side::Black, StrongPlayer::FirstRound);
+    ASSERT_EQ(ratings.size(), 4u);
+    for (const StrongRating& r : ratings) {
+        EXPECT_EQ(r.score, -10) << SquareName(r.square);
+        EXPECT_TRUE(r.exact) << SquareName(r.square);
+    }
+    const StrongAnswer answer = player.Think(start, Side::Black, 1000ms);
+    EXPECT_TRUE(answer.exact);
+    EXPECT_EQ(answer.score, -10);
+}
+
+}  // namespace
