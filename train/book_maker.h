@@ -23,6 +23,7 @@
 #include "engine/board.h"
 #include "engine/strong.h"
 #include "engine/strong/book.h"
+#include "engine/strong/book_play.h"
 
 namespace reversi::training {
 
@@ -53,26 +54,8 @@ public:
     std::uint64_t Nodes() const { return nodes_; }
 
 private:
-    static int Empties(const Position& p) {
-        int empties = 0;
-        for (int x = 0; x < p.BoardSize(); ++x)
-            for (int y = 0; y < p.BoardSize(); ++y) empties += p.Cell(x, y) == Empty ? 1 : 0;
-        return empties;
-    }
-
-    static std::vector<Square> Moves(const Position& p, Side side) {
-        std::vector<Square> moves;
-        for (int x = 0; x < p.BoardSize(); ++x)
-            for (int y = 0; y < p.BoardSize(); ++y)
-                if (p.IsLegalMove(side, x, y)) moves.push_back({x, y});
-        return moves;
-    }
-
-    static Position After(const Position& p, Side side, Square move) {
-        Position next = p;
-        next.PlaceStone(side, move.x, move.y);
-        return next;
-    }
+    static int Empties(const Position& p) { return strong::EmptySquares(p); }
+    static Position After(const Position& p, Side side, Square move) { return strong::After(p, side, move); }
 
     // Solved and kept, once for all its images; the book's move there.
     Square Solved(const Position& p, Side side) {
@@ -112,7 +95,7 @@ private:
     // The other side to move: every move followed, once for all images.
     void Theirs(const Position& p, Side side) {
         if (!followed_.insert(strong::BookKeyOf(p, side).code).second) return;
-        const std::vector<Square> moves = Moves(p, side);
+        const std::vector<Square> moves = strong::LegalSquares(p, side);
         if (moves.empty()) {
             if (p.HasLegalMove(Opponent(side))) Ours(p, Opponent(side));
             return;

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
             from = value;
     }
     if (out.empty() || frontier < 1 || frontier > 32 || threads < 1 || table < 1) {
-        std::fputs("usage: make_book [--frontier E] [--threads T] [--table MB] [--from BOOK] [--verbose] --out FILE\n", stderr);
+        std::fputs("usage: make_book [--frontier E] [--threads T] [--table MB] [--from BOOK] [--verbose] --out FILE\n",
+                   stderr);
         return 2;
     }
     // Made from the solver alone, whatever book the program would read.

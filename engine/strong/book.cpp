@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cstdio>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -27,9 +24,6 @@ constexpr std::uint64_t Codes = PowerOf3(Cells);
 std::uint64_t Packed(std::uint64_t code, int score) {
     return code * ScoreSteps + static_cast<std::uint64_t>(score / 2 + Cells / 2);
 }
-
-std::atomic<const OpeningBook*> active{nullptr};
-std::once_flag loaded;
 
 }  // namespace
 
@@ -168,25 +162,12 @@ std::optional<OpeningBook> LoadBook(const std::string& path, std::string& why) {
 
 std::string BookPath() { return DataFilePath("REVERSI_BOOK", "book-6x6.bin"); }
 
-const OpeningBook* ActiveBook() {
-    std::call_once(loaded, [] {
-        const std::string path = BookPath();
-        if (path == "none") return;
-        std::string why;
-        static std::optional<OpeningBook> book = LoadBook(path, why);
-        if (book)
-            active.store(&*book, std::memory_order_release);
-        else
-            std::fprintf(stderr, "reversi: opening book %s %s; 6 by 6 is searched from the start without it\n",
-                         path.c_str(), why.c_str());
-    });
-    return active.load(std::memory_order_acquire);
-}
+namespace {
+LoadedOnce<OpeningBook> shipped("opening book", "6 by 6 is searched from the start without it", BookPath, LoadBook);
+}  // namespace
 
-void UseBook(const OpeningBook* book) {
-    // The file is not read: the book given replaces it.
-    std::call_once(loaded, [] {});
-    active.store(book, std::memory_order_release);
-}
+const OpeningBook* ActiveBook() { return shipped.Get(); }
+
+void UseBook(const OpeningBook* book) { shipped.Use(book); }
 
 }  // namespace reversi::strong

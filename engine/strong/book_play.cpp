@@ -3,23 +3,20 @@
 #include <algorithm>
 
 namespace reversi::strong {
-namespace {
 
-int Empties(const Position& position) {
+int EmptySquares(const Position& position) {
     int empties = 0;
     for (int x = 0; x < position.BoardSize(); ++x)
         for (int y = 0; y < position.BoardSize(); ++y) empties += position.Cell(x, y) == Empty ? 1 : 0;
     return empties;
 }
 
-// The final difference for `side` when neither side can move, empty
-// squares going to the winner.
-int FinalScore(const Position& position, Side side) {
-    const Score counted = position.GameResult();
-    const int mine = side == Side::Black ? counted.black : counted.white;
-    const int theirs = side == Side::Black ? counted.white : counted.black;
-    const int d = mine - theirs, empties = Empties(position);
-    return d > 0 ? d + empties : d < 0 ? d - empties : 0;
+std::vector<Square> LegalSquares(const Position& position, Side side) {
+    std::vector<Square> moves;
+    for (int x = 0; x < position.BoardSize(); ++x)
+        for (int y = 0; y < position.BoardSize(); ++y)
+            if (position.IsLegalMove(side, x, y)) moves.push_back({x, y});
+    return moves;
 }
 
 Position After(const Position& position, Side side, Square move) {
@@ -28,12 +25,16 @@ Position After(const Position& position, Side side, Square move) {
     return next;
 }
 
-std::vector<Square> LegalMoves(const Position& position, Side side) {
-    std::vector<Square> moves;
-    for (int x = 0; x < position.BoardSize(); ++x)
-        for (int y = 0; y < position.BoardSize(); ++y)
-            if (position.IsLegalMove(side, x, y)) moves.push_back({x, y});
-    return moves;
+namespace {
+
+// The final difference for `side` when neither side can move, empty
+// squares going to the winner.
+int FinalScore(const Position& position, Side side) {
+    const Score counted = position.GameResult();
+    const int mine = side == Side::Black ? counted.black : counted.white;
+    const int theirs = side == Side::Black ? counted.white : counted.black;
+    const int d = mine - theirs, empties = EmptySquares(position);
+    return d > 0 ? d + empties : d < 0 ? d - empties : 0;
 }
 
 // The score of the position itself, through a pass, or, `levels` times
@@ -47,7 +48,7 @@ std::optional<int> Proven(const OpeningBook& book, const Position& position, Sid
     }
     if (levels == 0) return std::nullopt;
     std::optional<int> best;
-    for (const Square move : LegalMoves(position, side)) {
+    for (const Square move : LegalSquares(position, side)) {
         const auto after = Proven(book, After(position, side, move), Opponent(side), levels - 1);
         if (!after) return std::nullopt;
         best = std::max(best.value_or(-after.value()), -*after);
@@ -74,7 +75,7 @@ std::optional<StrongAnswer> BookAnswer(const OpeningBook& book, const Position& 
     StrongAnswer answer;
     answer.kind = StrongAnswer::Kind::Move;
     answer.exact = true;
-    answer.depth = Empties(position);
+    answer.depth = EmptySquares(position);
     if (const auto entry = book.Find(position, side);
         entry && position.IsLegalMove(side, entry->move.x, entry->move.y)) {
         answer.square = entry->move;
@@ -83,7 +84,7 @@ std::optional<StrongAnswer> BookAnswer(const OpeningBook& book, const Position& 
     }
     // Every move known: the best of them, the first in scan order of equals.
     std::optional<int> best;
-    for (const Square move : LegalMoves(position, side)) {
+    for (const Square move : LegalSquares(position, side)) {
         const auto after = Proven(book, After(position, side, move), Opponent(side), 0);
         if (!after) return std::nullopt;
         if (!best || -*after > *best) {
@@ -97,7 +98,7 @@ std::optional<StrongAnswer> BookAnswer(const OpeningBook& book, const Position& 
 
 std::vector<StrongRating> BookRatings(const OpeningBook& book, const Position& position, Side side, int& known) {
     std::vector<StrongRating> ratings;
-    for (const Square move : LegalMoves(position, side)) ratings.push_back({move, 0, false, 0});
+    for (const Square move : LegalSquares(position, side)) ratings.push_back({move, 0, false, 0});
     known = 0;
     if (position.BoardSize() != BookBoardSize) return ratings;
     WithBookScores(book, position, side, ratings);
@@ -107,7 +108,7 @@ std::vector<StrongRating> BookRatings(const OpeningBook& book, const Position& p
 
 void WithBookScores(const OpeningBook& book, const Position& position, Side side, std::vector<StrongRating>& ratings) {
     if (position.BoardSize() != BookBoardSize) return;
-    const int empties = Empties(position);
+    const int empties = EmptySquares(position);
     for (StrongRating& r : ratings)
         if (!r.exact)
             if (const auto score = MoveScore(book, position, side, r.square))

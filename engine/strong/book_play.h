@@ -15,6 +15,13 @@
 
 namespace reversi::strong {
 
+// What the book's answers, and the making of the book, ask of a position:
+// its empty squares, the legal squares of a side in scan order (x outer, y
+// inner), and the position after a move.
+int EmptySquares(const Position& position);
+std::vector<Square> LegalSquares(const Position& position, Side side);
+Position After(const Position& position, Side side, Square move);
+
 // The exact final difference for `side` to move, if the book proves it.
 std::optional<int> BookScore(const OpeningBook& book, const Position& position, Side side);
 

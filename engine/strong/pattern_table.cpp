@@ -1,8 +1,5 @@
 #include "pattern_table.h"
 
-#include <atomic>
-#include <cstdio>
-#include <mutex>
 #include <utility>
 
 #include "data_file.h"
@@ -19,9 +16,6 @@ constexpr std::uint32_t Header[] = {Version, PatternStages, PatternEntries, Glob
 constexpr std::size_t HeaderBytes = sizeof Magic + 4 * std::size(Header);
 constexpr std::size_t WeightCount = std::size_t{PatternStages} * (PatternEntries + GlobalCount);
 constexpr std::size_t FileBytes = HeaderBytes + 2 * WeightCount + 8;
-
-std::atomic<const PatternTable*> active{nullptr};
-std::once_flag loaded;
 
 }  // namespace
 
@@ -78,25 +72,13 @@ std::optional<PatternTable> LoadPatternTable(const std::string& path, std::strin
 
 std::string PatternTablePath() { return DataFilePath("REVERSI_PATTERNS", "patterns-8x8.bin"); }
 
-const PatternTable* ActivePatternTable() {
-    std::call_once(loaded, [] {
-        const std::string path = PatternTablePath();
-        if (path == "none") return;
-        std::string why;
-        static std::optional<PatternTable> table = LoadPatternTable(path, why);
-        if (table)
-            active.store(&*table, std::memory_order_release);
-        else
-            std::fprintf(stderr, "reversi: pattern weights %s %s; the 8 by 8 evaluation stays hand-weighted\n",
-                         path.c_str(), why.c_str());
-    });
-    return active.load(std::memory_order_acquire);
-}
+namespace {
+LoadedOnce<PatternTable> shipped("pattern weights", "the 8 by 8 evaluation stays hand-weighted", PatternTablePath,
+                                 LoadPatternTable);
+}  // namespace
 
-void UsePatternTable(const PatternTable* table) {
-    // The file is not read: the table given replaces it.
-    std::call_once(loaded, [] {});
-    active.store(table, std::memory_order_release);
-}
+const PatternTable* ActivePatternTable() { return shipped.Get(); }
+
+void UsePatternTable(const PatternTable* table) { shipped.Use(table); }
 
 }  // namespace reversi::strong

@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,24 +29,14 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::string why;
+    return ReadDataFile(path, why).value_or("");
 }
 
 Position Read(const std::string& line, Side& side) {
     const auto read = std::get<PositionLine>(ReadPositionLine(line));
     side = read.side;
     return read.position;
-}
-
-std::vector<Square> Legal(const Position& p, Side side) {
-    std::vector<Square> moves;
-    for (int x = 0; x < p.BoardSize(); ++x)
-        for (int y = 0; y < p.BoardSize(); ++y)
-            if (p.IsLegalMove(side, x, y)) moves.push_back({x, y});
-    return moves;
 }
 
 // The position turned or mirrored by `transform`.
@@ -68,12 +56,7 @@ Position Image(const Position& p, int transform) {
 constexpr const char* MiddleGame = "-XO-O---XOOO-XOOO--OXXX-OOXX--OOX--- X";
 constexpr int BookFrontier = 10;
 
-int Empties(const Position& p) {
-    int empties = 0;
-    for (int x = 0; x < p.BoardSize(); ++x)
-        for (int y = 0; y < p.BoardSize(); ++y) empties += p.Cell(x, y) == Empty ? 1 : 0;
-    return empties;
-}
+int Empties(const Position& p) { return EmptySquares(p); }
 
 // The book the player reads set aside for a while, and put back.
 class WithoutTheBook {
@@ -322,7 +305,7 @@ TEST(StrongShippedBook, AGameAtFullStrengthKeepsTheExactValue) {
         Side side = Side::Black;
         int checked = 0;
         while (p.GameResult().verdict == Verdict::GoesOn) {
-            const auto moves = Legal(p, side);
+            const auto moves = LegalSquares(p, side);
             if (moves.empty()) {
                 side = Opponent(side);
                 continue;
