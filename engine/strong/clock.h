@@ -39,13 +39,16 @@ private:
     mutable std::atomic<bool> stopped_{false};
 };
 
-// How many empties an exact solve of `budget` usually finishes: each empty
-// square makes it about three times longer, and a board of several words
-// searches several times slower than one of one word.
-inline int ExactReach(std::chrono::milliseconds budget, bool oneWord) {
+// How many empties an exact solve of `budget` usually finishes on a board
+// of `cells` squares: each empty square makes it about three times longer,
+// and a board of several words searches several times slower than one of
+// one word.  Up to 5 by 5 the whole game is solved in a blink (5 by 5 from
+// the start: about 300 k nodes), so every position is within reach.
+inline int ExactReach(std::chrono::milliseconds budget, int cells) {
+    if (cells <= 25) return cells;
     const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
     const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
-    return oneWord ? reach : reach - 4;
+    return cells <= 64 ? reach : reach - 4;
 }
 
 // Whether another ply of deepening, begun now, will likely finish before

@@ -52,7 +52,7 @@ public:
         }
         const auto start = Limit::Clock::now();
         const int empties = B::Empties(p);
-        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells <= 64), reach.exact);
+        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells), reach.exact);
         // Before trying to solve, a short search leaves a good move in case
         // the solve does not finish in time.
         const auto searchEnd = solvable ? start + budget / 6 : start + budget;
@@ -123,7 +123,7 @@ private:
         const auto start = Limit::Clock::now();
         const int empties = B::Empties(p);
         // Each move is solved on its own, so the reach is a little shorter.
-        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells <= 64) - 1, reach.exact);
+        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells) - 1, reach.exact);
         const Limit searchLimit(std::min(solvable ? start + budget / 6 : start + budget, limit.Deadline()), nullptr);
         ratings = OnEveryThread(table_.Threads(), searchLimit, [&](const Limit& l) {
             Ratings found{ratings.moves, 0};

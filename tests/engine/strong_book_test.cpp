@@ -344,20 +344,27 @@ TEST(StrongShippedBook, WithoutItTheSearchPlays) {
     EXPECT_FALSE(ratings.front().exact);
 }
 
-// 4 by 4 needs no book: the solver proves it from the first move, each
-// hint exact in the first round.
-TEST(StrongSmallBoards, FourByFourIsExactFromTheFirstMove) {
-    const Position start = Opening(4);
-    StrongPlayer player(16, 1);
-    const auto ratings = player.RateMoves(start, Side::Black, StrongPlayer::FirstRound);
-    ASSERT_EQ(ratings.size(), 4u);
-    for (const StrongRating& r : ratings) {
-        EXPECT_EQ(r.score, -10) << SquareName(r.square);
-        EXPECT_TRUE(r.exact) << SquareName(r.square);
+// 4 by 4 and 5 by 5 need no book: the solver proves them from the first
+// move, each hint exact in the first round.  (4 by 4: white wins 11 to 3,
+// two squares empty.)
+TEST(StrongSmallBoards, AreExactFromTheFirstMove) {
+    for (const int size : {4, 5}) {
+        SCOPED_TRACE(std::to_string(size) + " by " + std::to_string(size));
+        const Position start = Opening(size);
+        StrongPlayer player(16, 1);
+        const StrongAnswer solved = player.Solve(start, Side::Black);
+        if (size == 4) EXPECT_EQ(solved.score, -10);
+        const auto ratings = player.RateMoves(start, Side::Black, StrongPlayer::FirstRound);
+        ASSERT_EQ(ratings.size(), 4u);
+        for (const StrongRating& r : ratings) {
+            EXPECT_EQ(r.score, -player.Solve(After(start, Side::Black, r.square), Side::White).score)
+                << SquareName(r.square);
+            EXPECT_TRUE(r.exact) << SquareName(r.square);
+        }
+        const StrongAnswer answer = player.Think(start, Side::Black, 1000ms);
+        EXPECT_TRUE(answer.exact);
+        EXPECT_EQ(answer.score, solved.score);
     }
-    const StrongAnswer answer = player.Think(start, Side::Black, 1000ms);
-    EXPECT_TRUE(answer.exact);
-    EXPECT_EQ(answer.score, -10);
 }
 
 }  // namespace
