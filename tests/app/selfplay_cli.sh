@@ -133,10 +133,11 @@ refuses_book() {  # refuses_book FILE WHY
   rates_six '[+-][0-9]+ estimate' "$1" || return 1
   grep -qF "reversi: opening book $1 $2" "$work/err" || { echo "said"; cat "$work/err"; return 1; }
 }
-head -c 1000 "$book" >"$work/cut.bin"
+half=$(($(wc -c <"$book") / 2))
+head -c "$half" "$book" >"$work/cut.bin"
 { head -c 100 "$book"; printf '\377'; tail -c +102 "$book"; } >"$work/damaged.bin"
 check "a missing book is named, and the search plays" refuses_book "$work/none.bin" missing
-check "a book cut short is named, and the search plays" refuses_book "$work/cut.bin" "of 1000 bytes where"
+check "a book cut short is named, and the search plays" refuses_book "$work/cut.bin" "of $half bytes where"
 check "a damaged book is named, and the search plays" refuses_book "$work/damaged.bin" "damaged"
 
 # --analyse: a line for each move of the record on standard input, in the

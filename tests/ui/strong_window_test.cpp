@@ -317,10 +317,19 @@ TEST(StrongWindowClosing, WhileItThinksIsSafe) {
         std::function<void(TestForm&)> start;
     };
     const Case cases[] = {
-        {"over a move", false, [](TestForm& f) { f.Button2Click(); }},
+        // Away from the 6 by 6 opening, which its book answers at once.
+        {"over a move", false,
+         [](TestForm& f) {
+             f.SetUpPosition(reversi::testing::SelfPlay(8, 1, 1, 4));
+             f.Button2Click();
+         }},
         {"over the hints of a 20 by 20 board", true,
          [](TestForm& f) { f.SetUpPosition(reversi::testing::SelfPlay(20, 1, 1, 40)); }},
-        {"over a move with the trace waiting", true, [](TestForm& f) { f.Button2Click(); }},
+        {"over a move with the trace waiting", true,
+         [](TestForm& f) {
+             f.SetUpPosition(reversi::testing::SelfPlay(8, 1, 1, 4));
+             f.Button2Click();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
