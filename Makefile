@@ -41,9 +41,9 @@ train: build
 # The solved 6 by 6 opening made again from scratch, into data/book-6x6.bin:
 # every position the strong player can meet from the start down to
 # BOOK_FRONTIER empties, each proven by the solver (docs/performance.md).
-# About half an hour on 2 cores; never part of `make test`, which checks a
+# About an hour on 2 cores; never part of `make test`, which checks a
 # book of a small middle game made the same way.
-BOOK_FRONTIER ?= 26
+BOOK_FRONTIER ?= 20
 book: build
 	nice -n 10 $(BUILD)/train/make_book --frontier $(BOOK_FRONTIER) --threads 2 --out data/book-6x6.bin
 

@@ -227,6 +227,28 @@ TEST(StrongShippedBook, IsTheOneTheProgramReads) {
     EXPECT_EQ(active->Size(), read->Size());
 }
 
+// A sample of the shipped book's deepest entries, the cheapest to solve
+// again: a player without the book finds the same scores.
+TEST(StrongShippedBook, ItsDeepestEntriesAgreeWithTheSolver) {
+    const OpeningBook* book = ActiveBook();
+    ASSERT_NE(book, nullptr);
+    int fewest = 36;
+    for (std::size_t i = 0; i < book->Size(); i += 97)
+        fewest = std::min(fewest, Empties(PositionOfCode(book->At(i).code)));
+    std::vector<Position> sample;
+    for (std::size_t i = 0; i < book->Size() && sample.size() < 3; i += 389)
+        if (const Position p = PositionOfCode(book->At(i).code); Empties(p) == fewest) sample.push_back(p);
+    ASSERT_EQ(sample.size(), 3u);
+    const WithoutTheBook solverAlone;
+    StrongPlayer solver(64, 2);
+    for (const Position& p : sample) {
+        const auto entry = book->Find(p, Side::Black);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(solver.Solve(p, Side::Black).score, entry->score);
+        EXPECT_EQ(-solver.Solve(After(p, Side::Black, entry->move), Side::White).score, entry->score);
+    }
+}
+
 // 6 by 6 is lost by 4 for black from the start (white wins 20 to 16): every
 // first move scores that, proven at once, in every way of asking.
 TEST(StrongShippedBook, ProvesTheFirstMovesAtOnce) {
