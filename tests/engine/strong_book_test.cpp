@@ -375,7 +375,9 @@ TEST(StrongSmallBoards, AreExactFromTheFirstMove) {
         const Position start = Opening(size);
         StrongPlayer player(16, 1);
         const StrongAnswer solved = player.Solve(start, Side::Black);
-        if (size == 4) EXPECT_EQ(solved.score, -10);
+        if (size == 4) {
+            EXPECT_EQ(solved.score, -10);
+        }
         const auto ratings = player.RateMoves(start, Side::Black, StrongPlayer::FirstRound);
         ASSERT_EQ(ratings.size(), 4u);
         for (const StrongRating& r : ratings) {
