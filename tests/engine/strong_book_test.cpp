@@ -367,8 +367,9 @@ TEST(StrongShippedBook, WithoutItTheSearchPlays) {
 }
 
 // 4 by 4 and 5 by 5 need no book: the solver proves them from the first
-// move, each hint exact in the first round.  (4 by 4: white wins 11 to 3,
-// two squares empty.)
+// move, the move and every hint exact.  (4 by 4: white wins 11 to 3, two
+// squares empty.)  The budget leaves room for the sanitizers' slow builds;
+// how soon it is done is for the benchmarks to say.
 TEST(StrongSmallBoards, AreExactFromTheFirstMove) {
     for (const int size : {4, 5}) {
         SCOPED_TRACE(std::to_string(size) + " by " + std::to_string(size));
@@ -378,14 +379,14 @@ TEST(StrongSmallBoards, AreExactFromTheFirstMove) {
         if (size == 4) {
             EXPECT_EQ(solved.score, -10);
         }
-        const auto ratings = player.RateMoves(start, Side::Black, StrongPlayer::FirstRound);
+        const auto ratings = player.RateMoves(start, Side::Black, 3000ms);
         ASSERT_EQ(ratings.size(), 4u);
         for (const StrongRating& r : ratings) {
             EXPECT_EQ(r.score, -player.Solve(After(start, Side::Black, r.square), Side::White).score)
                 << SquareName(r.square);
             EXPECT_TRUE(r.exact) << SquareName(r.square);
         }
-        const StrongAnswer answer = player.Think(start, Side::Black, 1000ms);
+        const StrongAnswer answer = player.Think(start, Side::Black, 3000ms);
         EXPECT_TRUE(answer.exact);
         EXPECT_EQ(answer.score, solved.score);
     }
