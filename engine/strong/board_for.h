@@ -9,8 +9,10 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "lineboard.h"
+#include "search_board.h"
 #include "wordboard.h"
 
 namespace reversi::strong {
@@ -18,6 +20,16 @@ inline namespace REVERSI_STRONG_ISA {
 
 template <int N>
 using BoardFor = std::conditional_t<(N * N <= 64), WordBoard<N>, LineBoard<N>>;
+
+// Every board of every size answers every question of the search: the one
+// it plays on, and the other, which the tests and benchmarks run it on too.
+template <int N>
+concept BothBoardsSearch = SearchBoard<WordBoard<N>> && SearchBoard<LineBoard<N>>;
+template <int... Offsets>
+constexpr bool EveryBoardOfEverySize(std::integer_sequence<int, Offsets...>) {
+    return (BothBoardsSearch<MinBoardSize + Offsets> && ...);
+}
+static_assert(EveryBoardOfEverySize(std::make_integer_sequence<int, MaxBoardSize - MinBoardSize + 1>{}));
 
 }  // namespace REVERSI_STRONG_ISA
 }  // namespace reversi::strong

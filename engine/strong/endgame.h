@@ -2,7 +2,7 @@
 // position played out perfectly by both sides, empty squares going to the
 // winner.
 //
-// A principal-variation alpha-beta search on the board `B` (wordboard.h).
+// A principal-variation alpha-beta search on the board `B` (search_board.h).
 // Far from the end it keeps what it learns in the transposition table and
 // tries first the moves that leave the opponent fewest replies
 // (ordering.h), and, farther still, those a shallow search of the
@@ -21,12 +21,13 @@
 #include "node.h"
 #include "ordering.h"
 #include "score.h"
+#include "search_board.h"
 #include "table.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-template <class B>
+template <SearchBoard B>
 class Endgame {
 public:
     using Position = typename B::Position;

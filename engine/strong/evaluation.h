@@ -14,7 +14,7 @@
 // when their table is there (pattern_evaluation.h).
 //
 // The unit is a point, an eighth of a stone (score.h), so that a searched
-// game end and an estimate compare.  The board `B` (wordboard.h) gives the
+// game end and an estimate compare.  The board `B` (search_board.h) gives the
 // counts and features.
 #pragma once
 

@@ -5,8 +5,8 @@
 // lines, so moves and captures cost a fraction of what the words cost
 // there (perft_bench measures both).
 //
-// The same questions as WordBoard answers (wordboard.h), in the engine's
-// square numbering (x * N + y).
+// The questions of every board of the search (search_board.h), in the
+// engine's square numbering (x * N + y).
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // The search before the end can be solved: principal-variation alpha-beta
-// to a fixed depth on the board `B` (wordboard.h), with the evaluation at
+// to a fixed depth on the board `B` (search_board.h), with the evaluation at
 // its leaves, the transposition table, and the best guess of each node
 // tried first.  Iterative deepening and the time budget are the caller's
 // (deepen.h).
@@ -13,12 +13,13 @@
 #include "node.h"
 #include "ordering.h"
 #include "score.h"
+#include "search_board.h"
 #include "table.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-template <class B>
+template <SearchBoard B>
 class Midgame {
 public:
     Midgame(Table& table, const Limit& limit) : table_(table), limit_(limit) {}

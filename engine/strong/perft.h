@@ -3,7 +3,7 @@
 // same count as the engine's own perft (engine/rules/perft.h), which proves
 // the move generators agree; the benchmark times them.  BitboardPerft counts
 // on the words of bits, BoardPerft on any board of the search's interface
-// (wordboard.h), through its moves and its play.
+// (search_board.h), through its moves and its play.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The strong player's decisions at the root, on the board `B`
-// (wordboard.h): the exact solve, the search under a time budget that
+// (search_board.h): the exact solve, the search under a time budget that
 // deepens one ply at a time and hands over to the solver as soon as the end
 // is within reach, and a score for every move.
 #pragma once
@@ -14,13 +14,14 @@
 #include "deepen.h"
 #include "evaluation.h"
 #include "reach.h"
+#include "search_board.h"
 #include "solve.h"
 #include "threads.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-template <class B>
+template <SearchBoard B>
 class Player {
 public:
     using Position = typename B::Position;

@@ -14,12 +14,13 @@
 #include "choice.h"
 #include "endgame.h"
 #include "midgame.h"
+#include "search_board.h"
 #include "threads.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
 
-template <class B>
+template <SearchBoard B>
 class RootSolve {
 public:
     using Position = typename B::Position;

@@ -1,12 +1,7 @@
 // The strong player's board as words of bits (bitboard.h, moves.h): the
-// board the search plays on where one word holds it, up to 8 by 8.
-//
-// Every board the search plays on answers the same few questions, as
-// static functions of a type like this one: the position of the side to
-// move (`Position`), its moves (`Moves`, a `Set` of squares), the stones a
-// move turns (`Flips`), the position after a move or a pass, and the counts
-// and features the evaluation and the move order read.  The search is
-// written once against them (endgame.h, midgame.h, player.h).
+// board the search plays on where one word holds it, up to 8 by 8, and on
+// any size for the tests and the benchmarks.  It answers the questions of
+// every board of the search (search_board.h).
 #pragma once
 
 #include <array>
@@ -81,6 +76,11 @@ struct WordBoard {
     // Whether a stone on `square` can turn anything: it touches the other
     // side.  A quick test before the captures are worked out.
     static bool MayCapture(const Position& p, int square) { return strong::Any(Neighbours[square] & p.theirs); }
+
+    // The empty squares among the eight around `square`.
+    static int EmptyAround(const Position& p, int square) {
+        return strong::Count(Neighbours[square] & EmptySquares(p));
+    }
 
     // Empty squares next to the other side's stones: where the side to move
     // may get moves later (its potential mobility).
