@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -50,30 +51,27 @@ struct Task {
     int empties = 0;
 };
 
-constexpr Task Tasks[] = {
-    // The search before the end, on 8 by 8 and on boards of one to several
-    // of the lines' words.
-    {8, 11, nullptr, 8},
-    {8, 11, nullptr, 20},
-    {8, 10, nullptr, 32},
-    {6, 12, nullptr, 6},
-    {10, 10, nullptr, 20},
-    {12, 9, nullptr, 30},
-    {16, 7, nullptr, 60},
-    {20, 7, nullptr, 100},
-    // The exact solver: published 8 by 8 endings of 20 to 24 empties (#26,
-    // #32, #34, #36 and #38 of the standard set) and endings on the other
-    // boards.
-    {8, 0, "-OOOOO----OXXO---OOOOXXO-OOOXOXX-OOXOOXX-XOXXOXX--O-XXXX--O----O X"},
-    {8, 0, "--XX----O-XXOX--OOXOO---OXOXOOO-OOXXOOOXOOXXXOOX--XXXXOX--X--X-X X"},
-    {8, 0, "-------------O-O-OOOOOOOOOOOOXOOOXXOOOXO-XXXOXOO--XXXOXO--OXXXXO X"},
-    {8, 0, "---X-O----XXXO-XXXXXXXXXXOOXXOOXXOXOOOXXXXOOOO-XX--OOOO--------- O"},
-    {8, 0, "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X----------- X"},
-    {6, 0, nullptr, 0, 22},
-    {10, 0, nullptr, 0, 18},
-    {12, 0, nullptr, 0, 16},
-    {20, 0, nullptr, 0, 14},
-};
+// The search before the end, on 8 by 8 and on boards of one to several of
+// the lines' words: size, plies into the game, depth.
+constexpr Task Searches[] = {{8, 11, nullptr, 8},   {8, 11, nullptr, 20}, {8, 10, nullptr, 32}, {6, 12, nullptr, 6},
+                             {10, 10, nullptr, 20}, {12, 9, nullptr, 30}, {16, 7, nullptr, 60}, {20, 7, nullptr, 100}};
+// The exact solver: published 8 by 8 endings of 20 to 24 empties (#26, #32,
+// #34, #36 and #38 of the standard set) and endings on the other boards.
+constexpr Task Solves[] = {{8, 0, "-OOOOO----OXXO---OOOOXXO-OOOXOXX-OOXOOXX-XOXXOXX--O-XXXX--O----O X"},
+                           {8, 0, "--XX----O-XXOX--OOXOO---OXOXOOO-OOXXOOOXOOXXXOOX--XXXXOX--X--X-X X"},
+                           {8, 0, "-------------O-O-OOOOOOOOOOOOXOOOXXOOOXO-XXXOXOO--XXXOXO--OXXXXO X"},
+                           {8, 0, "---X-O----XXXO-XXXXXXXXXXOOXXOOXXOXOOOXXXXOOOO-XX--OOOO--------- O"},
+                           {8, 0, "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X----------- X"},
+                           {6, 0, nullptr, 0, 22},
+                           {10, 0, nullptr, 0, 18},
+                           {12, 0, nullptr, 0, 16},
+                           {20, 0, nullptr, 0, 14}};
+
+std::vector<Task> Tasks() {
+    std::vector<Task> tasks(std::begin(Searches), std::end(Searches));
+    tasks.insert(tasks.end(), std::begin(Solves), std::end(Solves));
+    return tasks;
+}
 
 // How many of a game's first moves are random.
 constexpr int RandomPlies = 4;
@@ -119,7 +117,8 @@ std::string MoveName(const StrongAnswer& answer) {
 
 int main(int argc, char** argv) {
     auto build = StrongPlayer::Build::Fastest;
-    int first = static_cast<int>(std::size(Tasks));
+    const std::vector<Task> tasks = Tasks();
+    int first = static_cast<int>(tasks.size());
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--portable") {
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
     std::uint64_t total = 0;
     double seconds = 0;
     for (int t = 0; t < first; ++t) {
-        const Task& task = Tasks[t];
+        const Task& task = tasks[t];
         const PositionLine p = Setup(task, t + 1);
         // A table of its own for each position, made before the clock
         // starts: by a question about a finished game, which searches
