@@ -29,14 +29,20 @@ build: deps
 run: build
 	$(BUILD)/app/reversi
 
-# The strong player's 8 by 8 evaluation learned again from scratch, into
-# data/patterns-8x8.bin: self-play games, the fit, the check on held-out
-# positions (docs/performance.md).  About an hour on 2 cores; never part of
-# `make test`, which only checks a tiny run.
-TRAIN_GAMES ?= 80000
+# The strong player's evaluation learned again from scratch, a board size
+# at a time, into data/patterns-NxN.bin: self-play games, the fit, the
+# check on held-out positions (docs/performance.md).  `make train` learns
+# every size the game ships a table for, 4 to 14, `make train SIZE=12` one
+# (15 to 20 too, whose tables from the trainer's few games lost to the
+# hand weights and are not shipped); each size takes the trainer's
+# settings for it, a few minutes on 2 cores (8 by 8: half an hour; 4 to 14
+# about an hour and a quarter).  Never part of `make test`, which only
+# checks a tiny run.
+SIZE ?= 4 5 6 7 8 9 10 11 12 13 14
 train: build
-	nice -n 10 $(BUILD)/train/train_patterns --games $(TRAIN_GAMES) --depth 4 --exact-from 16 --threads 2 \
-	  --check-exact 100 --out data/patterns-8x8.bin
+	for n in $(SIZE); do \
+	  nice -n 10 $(BUILD)/train/train_patterns --size $$n --threads 2 --out data/patterns-$${n}x$${n}.bin || exit 1; \
+	done
 
 # The solved 6 by 6 opening made again from scratch, into data/book-6x6.bin:
 # every position the strong player can meet from the start down to

@@ -1,8 +1,8 @@
 // The strong player's levels against each other and against the game's own
-// computer player: whole 8 by 8 games from varied openings, every level
-// thinking a fixed time a move.
+// computer player: whole games from varied openings, on 8 by 8 or another
+// size, every level thinking a fixed time a move.
 //
-//   build/bench/level_ladder [MS] [GAMES] [LEVEL...]
+//   build/bench/level_ladder [--size N] [MS] [GAMES] [LEVEL...]
 //
 // Defaults: 100 ms, 40 games a pairing, levels 1 to 10.  Each level plays
 // the level below it and the one two below, and the game's own player at
@@ -70,11 +70,11 @@ void Move(Position& p, Side side, const Contestant& who, std::uint64_t seed, int
 
 // One game from opening `opening`, `first` playing black when `firstBlack`;
 // returns first's final difference.
-int PlayGame(int opening, bool firstBlack, const Contestant& first, const Contestant& second, int ms,
+int PlayGame(int size, int opening, bool firstBlack, const Contestant& first, const Contestant& second, int ms,
              StrongPlayer& firstPlayer, StrongPlayer& secondPlayer, double& slowest) {
-    std::mt19937_64 dice(static_cast<unsigned>(8000 + opening));
+    std::mt19937_64 dice(static_cast<unsigned>(8000 + opening + (size == 8 ? 0 : 1000 * size)));
     Position p;
-    p.NewGame(8);
+    p.NewGame(size);
     Side side = Side::Black;
     const int randomMoves = 2 + static_cast<int>(dice() % 5);
     for (int i = 0; i < randomMoves; ++i) {
@@ -101,15 +101,25 @@ int PlayGame(int opening, bool firstBlack, const Contestant& first, const Contes
 }  // namespace
 
 int main(int argc, char** argv) {
+    int size = 8;
+    if (argc > 2 && std::string(argv[1]) == "--size") {
+        size = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     const int ms = argc > 1 ? std::atoi(argv[1]) : 100;
     const int games = argc > 2 ? std::atoi(argv[2]) : 40;
+    if (size < MinBoardSize || size > MaxBoardSize || ms < 1 || games < 1) {
+        std::fprintf(stderr, "usage: level_ladder [--size N] [MS] [GAMES] [LEVEL...]\n");
+        return 2;
+    }
     std::vector<int> levels;
     for (int i = 3; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
     if (levels.empty())
         for (int level = StrongLevel::Weakest; level <= StrongLevel::Strongest; ++level) levels.push_back(level);
     // One thread each, as two programs sharing a machine would have.
     StrongPlayer firstPlayer(64, 1), secondPlayer(64, 1);
-    std::printf("8x8, %d ms a move, %d games a pairing\n", ms, games);
+    std::printf("%dx%d, %d ms a move, %d games a pairing\n", size, size, ms, games);
     for (const int level : levels) {
         std::vector<Contestant> opponents;
         for (const int below : {level - 1, level - 2})
@@ -121,7 +131,7 @@ int main(int argc, char** argv) {
             Tally tally;
             for (int g = 0; g < games; ++g) {
                 const int diff =
-                    PlayGame(g / 2, g % 2 == 0, first, second, ms, firstPlayer, secondPlayer, tally.slowest);
+                    PlayGame(size, g / 2, g % 2 == 0, first, second, ms, firstPlayer, secondPlayer, tally.slowest);
                 tally.points += diff > 0 ? 1.0 : diff == 0 ? 0.5 : 0.0;
                 tally.discs += diff;
             }

@@ -163,10 +163,13 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));
-    // The 8 by 8 positions are judged by the learned weights when their
+    // Each size's positions are judged by the learned weights when its
     // file is there: without it the tree, and so the total, is another.
-    std::printf("%.2f s, %.1f M nodes/s on one thread, the %s build, the %s 8 by 8 evaluation\n", seconds,
+    std::string learned;
+    for (int size = MinBoardSize; size <= MaxBoardSize; ++size)
+        if (strong::ActivePatternTable(size) != nullptr) learned += (learned.empty() ? "" : ",") + std::to_string(size);
+    std::printf("%.2f s, %.1f M nodes/s on one thread, the %s build, learned weights on %s\n", seconds,
                 static_cast<double>(total) / seconds / 1e6, fast ? "fast" : "portable",
-                strong::ActivePatternTable() != nullptr ? "learned" : "hand-weighted");
+                learned.empty() ? "no size" : learned.c_str());
     return 0;
 }

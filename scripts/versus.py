@@ -44,6 +44,17 @@ def play(board, n, side, x, y):
     board[y][x] = side
 
 
+def start(n):
+    """The game's start, as its rules set it up: black on the centre block's
+    diagonal from its top left, which on odd boards is not an image of the
+    other colouring."""
+    board = [['-'] * n for _ in range(n)]
+    m = n // 2 - 1
+    board[m][m] = board[m + 1][m + 1] = 'X'
+    board[m][m + 1] = board[m + 1][m] = 'O'
+    return board
+
+
 def line(board, side):
     return ''.join(''.join(row) for row in board) + ' ' + side
 
@@ -87,10 +98,7 @@ class Engine:
 
 
 def game(n, opening, first, second, first_side):
-    board = [['-'] * n for _ in range(n)]
-    c = n // 2
-    board[c - 1][c - 1] = board[c][c] = 'O'
-    board[c - 1][c] = board[c][c - 1] = 'X'
+    board = start(n)
     side = 'X'
     for x, y in opening:
         play(board, n, side, x, y)
@@ -115,10 +123,7 @@ def game(n, opening, first, second, first_side):
 def openings(n, count, dice):
     found = []
     while len(found) < count:
-        board = [['-'] * n for _ in range(n)]
-        c = n // 2
-        board[c - 1][c - 1] = board[c][c] = 'O'
-        board[c - 1][c] = board[c][c - 1] = 'X'
+        board = start(n)
         side, moves = 'X', []
         for _ in range(dice.randint(2, 6)):
             choices = legal(board, n, side)

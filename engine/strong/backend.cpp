@@ -141,10 +141,10 @@ public:
 private:
     // The table is made at the first question: a player of large boards
     // never asks the fast build, and needs no table there.  The learned
-    // weights of 8 by 8 are read then too, before the clock starts: read
+    // weights of the size are read then too, before the clock starts: read
     // at the first evaluation, they took the first move's time.
     Table& Ready(int size) {
-        if (size == 8) ActivePatternTable();
+        ActivePatternTable(size);
         if (!table_) {
             table_.emplace(tableMegabytes_);
             table_->SetThreads(threads_);

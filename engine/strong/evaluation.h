@@ -10,8 +10,8 @@
 // every weight is a pair (at the opening, at the end) and the term takes the
 // mix that fits how full the board is.
 //
-// On 8 by 8 the weights learned from the player's own games take over
-// when their table is there (pattern_evaluation.h).
+// The weights learned from the player's own games take over on every size
+// whose table is there (pattern_evaluation.h).
 //
 // The unit is a point, an eighth of a stone (score.h), so that a searched
 // game end and an estimate compare.  The board `B` (search_board.h) gives the
@@ -19,7 +19,6 @@
 #pragma once
 
 #include <array>
-#include <type_traits>
 
 #include "pattern_evaluation.h"
 #include "pattern_table.h"
@@ -105,12 +104,11 @@ int HandEvaluate(const typename B::Position& p, const typename B::Set& moves) {
     return score;
 }
 
-// The estimate the search uses: the learned one on 8 by 8 when its table
-// loaded, else the hand-weighted one.
+// The estimate the search uses: the learned one when the table of the
+// board's size loaded, else the hand-weighted one.
 template <class B>
 [[gnu::noinline]] int Evaluate(const typename B::Position& p, const typename B::Set& moves) {
-    if constexpr (B::Cells == 64 && std::is_same_v<typename B::Set, Word>)
-        if (const PatternTable* table = ActivePatternTable()) return PatternEvaluate<B>(*table, p, moves);
+    if (const PatternTable* table = ActivePatternTable(B::Size)) return PatternEvaluate<B>(*table, p, moves);
     return HandEvaluate<B>(p, moves);
 }
 

@@ -24,19 +24,21 @@ quiet() { ! grep -q '^ *[EW]: ' "$1"; }
 # read from the one metadata file installed, and every other name must agree.
 files_under() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 expected_files() {  # expected_files ID
-  sort <<EOF
+  {
+    (cd "$(dirname "$0")/../../data" && ls patterns-*.bin) | sed 's|^|share/games/reversi/|'
+    cat <<EOF
 games/reversi
 share/applications/$1.desktop
 share/doc/reversi/changelog.gz
 share/doc/reversi/copyright
 share/games/reversi/book-6x6.bin
-share/games/reversi/patterns-8x8.bin
 share/icons/hicolor/128x128/apps/$1.png
 share/icons/hicolor/48x48/apps/$1.png
 share/icons/hicolor/scalable/apps/$1.svg
 share/man/man6/reversi.6.gz
 share/metainfo/$1.metainfo.xml
 EOF
+  } | sort
 }
 id_in() { basename "$(ls "$1"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)" .metainfo.xml; }
 
@@ -86,8 +88,10 @@ check "Package is reversi" [ "$(field Package)" = reversi ]
 check "Section is games" [ "$(field Section)" = games ]
 check "Architecture is this machine's" [ "$(field Architecture)" = "$(dpkg --print-architecture)" ]
 
-check "the strong player's weights are the repository's" \
-  cmp -s "$usr/share/games/reversi/patterns-8x8.bin" "$(dirname "$0")/../../data/patterns-8x8.bin"
+for file in "$(dirname "$0")"/../../data/patterns-*.bin; do
+  check "the strong player's weights $(basename "$file") are the repository's" \
+    cmp -s "$usr/share/games/reversi/$(basename "$file")" "$file"
+done
 check "the strong player's 6 by 6 opening book is the repository's" \
   cmp -s "$usr/share/games/reversi/book-6x6.bin" "$(dirname "$0")/../../data/book-6x6.bin"
 

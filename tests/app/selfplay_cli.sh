@@ -185,4 +185,37 @@ check "selfplay --analyse says an empty text holds no record" refuses_record "" 
 no_moves() { [ -z "$(printf '8\n' | "$selfplay" --analyse 50)" ]; }
 check "selfplay --analyse prints nothing for a record without moves" no_moves
 
+# The learned weights: a size whose file is missing or damaged says so in
+# one line and plays by the hand weights; "none" plays by them silently.
+weights_refused() {  # weights_refused SIZE WHY
+  local line="" x y m=$(($1 / 2 - 1)) answer
+  for ((y = 0; y < $1; y++)); do
+    for ((x = 0; x < $1; x++)); do
+      if ((x - m == y - m && (x == m || x == m + 1))); then line+=X
+      elif ((x + y == 2 * m + 1 && (x == m || x == m + 1))); then line+=O
+      else line+=-; fi
+    done
+  done
+  answer=$(echo "$line X" | REVERSI_PATTERNS="$work/weights" "$selfplay" --play 20 2>"$work/err") ||
+    { echo "exited $?"; return 1; }
+  [[ $answer =~ ^[a-t][0-9]+\  ]] || { echo "answered '$answer'"; return 1; }
+  grep -q "^reversi: pattern weights $work/weights/patterns-$1x$1.bin $2; the $1 by $1 evaluation stays hand-weighted$" \
+    "$work/err" || { echo "said"; cat "$work/err"; return 1; }
+  [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "said more"; cat "$work/err"; return 1; }
+}
+mkdir -p "$work/weights"
+shipped=$(dirname "$selfplay")/../share/games/reversi
+cp "$shipped/patterns-10x10.bin" "$work/weights/"
+byte=$(od -An -tu1 -j100 -N1 "$work/weights/patterns-10x10.bin")
+printf "\\$(printf %03o $((byte ^ 1)))" | dd of="$work/weights/patterns-10x10.bin" bs=1 seek=100 conv=notrunc status=none
+head -c 1000 "$shipped/patterns-8x8.bin" >"$work/weights/patterns-8x8.bin"
+check "a damaged weight file is refused with a message, and 10 by 10 plays on" weights_refused 10 "damaged: its checksum does not match"
+check "a weight file cut short is refused with a message, and 8 by 8 plays on" weights_refused 8 "of 1000 bytes where [0-9]* were expected"
+check "a missing weight file is named, and 12 by 12 plays on" weights_refused 12 missing
+no_weights() {
+  echo '---------------------------OX------XO--------------------------- X' | REVERSI_PATTERNS=none "$selfplay" --play 20 \
+    >/dev/null 2>"$work/err" && [ ! -s "$work/err" ]
+}
+check "REVERSI_PATTERNS=none plays by the hand weights without a word" no_weights
+
 finish

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/strong/pattern_shapes.h"
+#include "tests/engine/pattern_reading.h"
 #include "tests/engine/strong_rules.h"
 
 namespace reversi {
@@ -18,7 +19,7 @@ void ExpectFastBuildFollowsTheRules() {
 // of the answer is the j-th lowest square of the mask.
 void ExpectFastGatherPacksThePatternsSquares() {
     std::mt19937_64 dice(19);
-    for (const auto& pattern : strong::Patterns)
+    for (const auto& pattern : strong::PatternLayout<8>::Shapes)
         for (int i = 0; i < 100; ++i) {
             const Word w = dice();
             Word expected = 0;
@@ -27,6 +28,24 @@ void ExpectFastGatherPacksThePatternsSquares() {
                 if ((pattern.squares >> square) & 1) expected |= ((w >> square) & 1) << j++;
             EXPECT_EQ(strong::Gather(w, pattern.squares), expected);
         }
+}
+
+// The pattern evaluation's reading, with pext, pdep and the lanes of the
+// large boards gathered by pext, against a reading square by square.
+template <int... Sizes>
+void ExpectFastPatternEntriesOn(std::mt19937_64& dice) {
+    (
+        [&] {
+            using B = strong::BoardFor<Sizes>;
+            for (const auto& p : pattern_reading::SomePositions<B>(20, dice))
+                EXPECT_EQ(pattern_reading::EntriesRead<B>(p), pattern_reading::EntriesSquareBySquare<B>(p))
+                    << Sizes << " by " << Sizes;
+        }(),
+        ...);
+}
+void ExpectFastPatternEntriesAreTheSquares() {
+    std::mt19937_64 dice(23);
+    ExpectFastPatternEntriesOn<4, 5, 6, 7, 8, 9, 12, 15, 16, 20>(dice);
 }
 
 // The features beyond plain x86-64 that the compiler may use here, as its

@@ -15,6 +15,7 @@
 namespace reversi {
 void ExpectFastBuildFollowsTheRules();
 void ExpectFastGatherPacksThePatternsSquares();
+void ExpectFastPatternEntriesAreTheSquares();
 std::vector<std::string_view> FeaturesTheFastBuildIsCompiledFor();
 
 namespace {
@@ -27,6 +28,11 @@ TEST(StrongFastBoard, MovesAndCapturesAreTheRules) {
 TEST(StrongFastBoard, PatternGatherPacksTheSquaresInOrder) {
     if (!strong::FastBuildRuns()) GTEST_SKIP() << "this processor cannot run the fast build";
     ExpectFastGatherPacksThePatternsSquares();
+}
+
+TEST(StrongFastBoard, PatternEntriesAreReadAsSquareBySquare) {
+    if (!strong::FastBuildRuns()) GTEST_SKIP() << "this processor cannot run the fast build";
+    ExpectFastPatternEntriesAreTheSquares();
 }
 
 // The compiler may use any instruction the build is compiled for, so the

@@ -1,74 +1,39 @@
-// The learned 8 by 8 evaluation: its patterns read from the bitboards
-// against a reading square by square, its scores under the board's eight
-// symmetries, and its weight file, as shipped and as damaged.
+// The learned evaluation on every board size: its patterns read from the
+// boards the search plays on against a reading square by square, its
+// scores under the board's eight symmetries, and its weight files, as
+// shipped and as damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/strong/data_file.h"
 #include "engine/strong/evaluation.h"
-#include "engine/strong/wordboard.h"
-#include "train/fit.h"
+#include "tests/engine/pattern_reading.h"
 
 using namespace reversi::strong;
+using namespace reversi::pattern_reading;
 using reversi::Word;
-using B = WordBoard<8>;
 
 namespace {
 
-// Positions of real games, from the start to the end, and boards of
-// random stones that no game reaches.
-std::vector<B::Position> SomePositions(int count, std::mt19937_64& dice) {
-    std::vector<B::Position> found;
-    while (static_cast<int>(found.size()) < count) {
-        B::Position p = reversi::training::StartPosition();
-        const int plies = static_cast<int>(dice() % 61);
-        for (int ply = 0; ply < plies; ++ply) {
-            B::Set moves = B::Moves(p);
-            if (!B::AnyOf(moves)) {
-                p = B::Pass(p);
-                moves = B::Moves(p);
-                if (!B::AnyOf(moves)) break;
-            }
-            std::vector<int> legal;
-            B::ForEach(moves, [&](int s) { legal.push_back(s); });
-            const int s = legal[dice() % legal.size()];
-            p = B::Play(p, s, B::Flips(p, s));
-        }
-        found.push_back(p);
-        const Word stones = dice() & dice(), mine = stones & dice();
-        found.push_back({mine, stones & ~mine});
-    }
-    return found;
-}
+template <class T>
+class StrongPatterns : public testing::Test {
+protected:
+    static constexpr int N = T::value;
+    using B = BoardFor<N>;
+    using Layout = PatternLayout<N>;
+};
 
-B::Position ImageOf(const B::Position& p, int t) {
-    return {Symmetry<8>::Apply(p.mine, t), Symmetry<8>::Apply(p.theirs, t)};
-}
-
-// Every copy's weight entry, read one square at a time: digit j of a copy
-// is the square that the copy's image of the board brings onto the j-th
-// square of the first copy.
-std::vector<int> EntriesSquareBySquare(const B::Position& p) {
-    std::vector<int> entries;
-    for (int k = 0; k < PatternCount; ++k)
-        for (int c = 0; c < Patterns[k].copies; ++c) {
-            const int t = Patterns[k].images[c];
-            int index = 0, power = 1;
-            for (int square = 0; square < 64; ++square) {
-                if (((Patterns[k].squares >> square) & 1) == 0) continue;
-                int from = 0;
-                while (Symmetry<8>::Image[t][from] != square) ++from;
-                index += power * (B::Owner(p, from) == 1 ? 1 : B::Owner(p, from) == -1 ? 2 : 0);
-                power *= 3;
-            }
-            entries.push_back(PatternOffset[k] + index);
-        }
-    return entries;
-}
+template <int... Sizes>
+using SizeList = testing::Types<std::integral_constant<int, Sizes>...>;
+using EverySize = SizeList<4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20>;
+TYPED_TEST_SUITE(StrongPatterns, EverySize);
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,135 +42,184 @@ std::string Bytes(const std::string& path) {
     return bytes.str();
 }
 
-TEST(StrongPatterns, BoardImagesAreTheBoardsSymmetries) {
-    std::mt19937_64 dice(5);
-    for (int i = 0; i < 200; ++i) {
-        const Word w = dice();
-        for (int t = 0; t < 8; ++t) ASSERT_EQ(BoardImage(w, t), Symmetry<8>::Apply(w, t)) << "image " << t;
-    }
-}
-
-TEST(StrongPatterns, EachPatternsCopiesAreTheImagesOfItsFirstCopy) {
-    for (int k = 0; k < PatternCount; ++k) {
-        std::vector<Word> copies, images;
-        for (int c = 0; c < Patterns[k].copies; ++c) {
-            Word squares = 0;
-            for (int s = 0; s < 64; ++s)
-                if ((Patterns[k].squares >> Symmetry<8>::Image[Patterns[k].images[c]][s]) & 1) squares |= Word{1} << s;
-            EXPECT_EQ(std::count(copies.begin(), copies.end(), squares), 0) << "pattern " << k << " twice";
-            copies.push_back(squares);
-        }
-        for (int t = 0; t < 8; ++t)
-            EXPECT_NE(std::count(copies.begin(), copies.end(), Symmetry<8>::Apply(Patterns[k].squares, t)), 0)
-                << "pattern " << k << " misses image " << t;
-        EXPECT_EQ(__builtin_popcountll(Patterns[k].squares), PatternSquares[k]);
-    }
-}
-
-TEST(StrongPatterns, IndexingMatchesAReadingSquareBySquare) {
-    std::mt19937_64 dice(17);
-    for (const B::Position& p : SomePositions(300, dice)) {
-        std::vector<int> fast;
-        ForEachPatternEntry(p.mine, p.theirs, [&](int entry) { fast.push_back(entry); });
-        ASSERT_EQ(fast, EntriesSquareBySquare(p));
-    }
-}
-
 // Weights of every configuration at random, those of symmetric
 // configurations tied as the training ties them.
-PatternTable RandomTiedTable() {
-    std::mt19937_64 dice(23);
-    const std::vector<std::int32_t> canonical = reversi::training::CanonicalEntries();
-    PatternTable table;
+PatternTable RandomTiedTable(int size) {
+    std::mt19937_64 dice(23 + size);
+    const std::vector<std::int32_t> canonical = CanonicalEntries(size);
+    PatternTable table(size);
     for (int s = 0; s < PatternStages; ++s) {
-        std::int16_t* w = table.weights.data() + static_cast<std::ptrdiff_t>(s) * PatternEntries;
-        for (int e = 0; e < PatternEntries; ++e) w[e] = static_cast<std::int16_t>(dice() % 2001) - 1000;
-        for (int e = 0; e < PatternEntries; ++e) w[e] = w[canonical[e]];
-        for (auto& g : table.globals[s]) g = static_cast<std::int16_t>(dice() % 201) - 100;
+        std::int16_t* w = table.weights.data() + static_cast<std::ptrdiff_t>(s) * table.entries;
+        // Zeros too, in runs, as a table learned from few games has them.
+        for (int e = 0; e < table.entries; ++e)
+            w[e] = dice() % 3 == 0 ? 0 : static_cast<std::int16_t>(static_cast<int>(dice() % 4001) - 2000);
+        for (int e = 0; e < table.entries; ++e) w[e] = w[canonical[e]];
+        for (auto& g : table.globals[s]) g = static_cast<std::int16_t>(static_cast<int>(dice() % 201) - 100);
     }
     return table;
 }
 
-TEST(StrongPatterns, APositionAndItsImagesScoreTheSame) {
-    const PatternTable random = RandomTiedTable();
-    const PatternTable* shipped = ActivePatternTable();
-    ASSERT_NE(shipped, nullptr);
-    std::mt19937_64 dice(29);
-    for (const B::Position& p : SomePositions(100, dice))
-        for (const PatternTable* table : {&random, shipped}) {
+TYPED_TEST(StrongPatterns, EachPatternsCopiesAreTheImagesOfItsFirstCopy) {
+    using Layout = typename TestFixture::Layout;
+    constexpr int N = TestFixture::N;
+    const auto copyOf = [](Word squares, int t) {
+        std::vector<int> copy;
+        for (int bit = 0; bit < 64; ++bit)
+            if ((squares >> bit) & 1) {
+                const int square = (bit / 8) * N + bit % 8;
+                int from = 0;
+                while (Symmetry<N>::Image[t][from] != square) ++from;
+                copy.push_back(from);
+            }
+        std::sort(copy.begin(), copy.end());
+        return copy;
+    };
+    for (int k = 0; k < Layout::Count; ++k) {
+        const auto& shape = Layout::Shapes[k];
+        EXPECT_LE(Layout::SquaresOf(k), MostPatternSquares);
+        for (int bit = 0; bit < 64; ++bit) {
+            if ((shape.squares >> bit) & 1)
+                EXPECT_TRUE(bit / 8 < N && bit % 8 < N) << "pattern " << k << " off the board";
+        }
+        std::vector<std::vector<int>> copies;
+        for (int c = 0; c < shape.copies; ++c) {
+            const auto copy = copyOf(shape.squares, shape.images[c]);
+            EXPECT_EQ(std::count(copies.begin(), copies.end(), copy), 0) << "pattern " << k << " twice";
+            copies.push_back(copy);
+        }
+        for (int t = 0; t < 8; ++t)
+            EXPECT_NE(std::count(copies.begin(), copies.end(), copyOf(shape.squares, t)), 0)
+                << "pattern " << k << " misses image " << t;
+    }
+}
+
+TYPED_TEST(StrongPatterns, IndexingMatchesAReadingSquareBySquare) {
+    using B = typename TestFixture::B;
+    std::mt19937_64 dice(17 + TestFixture::N);
+    for (const auto& p : SomePositions<B>(60, dice)) {
+        ASSERT_EQ(EntriesRead<B>(p), EntriesSquareBySquare<B>(p));
+        for (int t = 1; t < 8; ++t) {
+            const auto image = ImageOf<B>(p, t);
+            ASSERT_EQ(EntriesRead<B>(image), EntriesSquareBySquare<B>(image)) << "image " << t;
+        }
+    }
+}
+
+TYPED_TEST(StrongPatterns, APositionAndItsImagesScoreTheSame) {
+    using B = typename TestFixture::B;
+    constexpr int N = TestFixture::N;
+    const PatternTable random = RandomTiedTable(N);
+    std::vector<const PatternTable*> tables{&random};
+    if (const PatternTable* shipped = ActivePatternTable(N)) tables.push_back(shipped);
+    std::mt19937_64 dice(29 + N);
+    for (const auto& p : SomePositions<B>(30, dice))
+        for (const PatternTable* table : tables) {
             const int value = PatternValue<B>(*table, p, B::Moves(p));
             for (int t = 1; t < 8; ++t) {
-                const B::Position image = ImageOf(p, t);
+                const auto image = ImageOf<B>(p, t);
                 ASSERT_EQ(PatternValue<B>(*table, image, B::Moves(image)), value) << "image " << t;
             }
         }
 }
 
-TEST(StrongPatterns, TheShippedTableIsTheOneTheProgramReads) {
-    const std::string shipped = Bytes(REVERSI_DATA "/patterns-8x8.bin");
-    ASSERT_FALSE(shipped.empty());
-    EXPECT_EQ(Bytes(PatternTablePath()), shipped) << PatternTablePath();
+TYPED_TEST(StrongPatterns, TheShippedTableIsTheOneTheProgramReads) {
+    constexpr int N = TestFixture::N;
+    const std::string shipped = Bytes(REVERSI_DATA "/" + PatternFileName(N));
+    EXPECT_EQ(PatternTableShipped(N), !shipped.empty());
+    if (shipped.empty()) {
+        // A size with no file plays by the hand weights.
+        EXPECT_EQ(ActivePatternTable(N), nullptr);
+        return;
+    }
+    EXPECT_EQ(Bytes(PatternTablePath(N)), shipped) << PatternTablePath(N);
     std::string why;
-    const auto read = ReadPatternFile(shipped, why);
+    const auto read = ReadPatternFile(shipped, N, why);
     ASSERT_TRUE(read.has_value()) << why;
-    const PatternTable* active = ActivePatternTable();
+    const PatternTable* active = ActivePatternTable(N);
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->weights, read->weights);
     EXPECT_EQ(active->globals, read->globals);
 }
 
-TEST(StrongPatterns, WithoutATableTheHandWeightedEvaluationPlays) {
-    const PatternTable* shipped = ActivePatternTable();
-    std::mt19937_64 dice(31);
-    const auto positions = SomePositions(20, dice);
-    UsePatternTable(nullptr);
-    for (const B::Position& p : positions) EXPECT_EQ(Evaluate<B>(p, B::Moves(p)), HandEvaluate<B>(p, B::Moves(p)));
-    UsePatternTable(shipped);
-    for (const B::Position& p : positions)
-        EXPECT_EQ(Evaluate<B>(p, B::Moves(p)), PatternEvaluate<B>(*shipped, p, B::Moves(p)));
+TEST(StrongPatterns, TheSizesUpTo14ShipATable) {
+    for (int size = 4; size <= 14; ++size) EXPECT_TRUE(PatternTableShipped(size)) << size;
+    EXPECT_FALSE(PatternTableShipped(3));
+    EXPECT_FALSE(PatternTableShipped(21));
 }
 
-TEST(StrongPatternFile, ReadsBackWhatItWrote) {
-    const PatternTable table = RandomTiedTable();
+TYPED_TEST(StrongPatterns, WithoutATableTheHandWeightedEvaluationPlays) {
+    using B = typename TestFixture::B;
+    constexpr int N = TestFixture::N;
+    const PatternTable* shipped = ActivePatternTable(N);
+    const PatternTable random = RandomTiedTable(N);
+    std::mt19937_64 dice(31 + N);
+    const auto positions = SomePositions<B>(10, dice);
+    UsePatternTable(N, nullptr);
+    for (const auto& p : positions) EXPECT_EQ(Evaluate<B>(p, B::Moves(p)), HandEvaluate<B>(p, B::Moves(p)));
+    UsePatternTable(N, &random);
+    for (const auto& p : positions) EXPECT_EQ(Evaluate<B>(p, B::Moves(p)), PatternEvaluate<B>(random, p, B::Moves(p)));
+    UsePatternTable(N, shipped);
+}
+
+TYPED_TEST(StrongPatterns, TheFileReadsBackWhatItWrote) {
+    constexpr int N = TestFixture::N;
+    const PatternTable table = RandomTiedTable(N);
     std::string why;
-    const auto read = ReadPatternFile(PatternFile(table), why);
+    const auto read = ReadPatternFile(PatternFile(table), N, why);
     ASSERT_TRUE(read.has_value()) << why;
     EXPECT_EQ(read->weights, table.weights);
     EXPECT_EQ(read->globals, table.globals);
 }
 
+// A file whose body was changed, sealed again so that only the reading of
+// the body can tell.
+std::string Resealed(const std::string& file, std::size_t at, const std::string& replacement, std::size_t length) {
+    std::string body = file.substr(0, file.size() - 8);
+    body.replace(at, length, replacement);
+    if (at < 32) return WithChecksum(body);
+    // The length of the body in the header, changed to match.
+    const std::size_t bodyBytes = body.size() - 32;
+    for (int i = 0; i < 4; ++i) body[28 + i] = static_cast<char>((bodyBytes >> (8 * i)) & 0xFF);
+    return WithChecksum(body);
+}
+
 TEST(StrongPatternFile, RefusesAFileThatIsNotWhole) {
-    const std::string good = PatternFile(RandomTiedTable());
-    const auto flipped = [&](std::size_t at) {
-        std::string bytes = good;
-        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
-        return bytes;
-    };
-    // Another stage count, the checksum made to match.
-    std::string otherStages = good.substr(0, good.size() - 8);
-    otherStages[12] = 13;
-    const std::uint64_t hash = PatternHash(otherStages);
-    for (int i = 0; i < 8; ++i) otherStages.push_back(static_cast<char>((hash >> (8 * i)) & 0xFF));
-    const struct {
-        const char* what;
-        std::string bytes;
-        const char* why;
-    } cases[] = {
-        {"empty", "", "not a pattern weight file"},
-        {"other magic", flipped(0), "not a pattern weight file"},
-        {"other sizes", otherStages, "other patterns or stages"},
-        {"cut short", good.substr(0, good.size() / 2), "bytes where"},
-        {"one byte more", good + '\0', "bytes where"},
-        {"a weight changed", flipped(good.size() / 2), "checksum"},
-        {"the checksum changed", flipped(good.size() - 1), "checksum"},
-    };
-    for (const auto& c : cases) {
-        std::string why;
-        EXPECT_FALSE(ReadPatternFile(c.bytes, why).has_value()) << c.what;
-        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    for (const int size : {6, 12}) {
+        const std::string good = PatternFile(RandomTiedTable(size));
+        const auto flipped = [&](std::size_t at) {
+            std::string bytes = good;
+            bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+            return bytes;
+        };
+        std::string other(4, '\0');
+        other[0] = 13;
+        const struct {
+            const char* what;
+            std::string bytes;
+            const char* why;
+        } cases[] = {
+            {"empty", "", "not a pattern weight file"},
+            {"other magic", flipped(0), "not a pattern weight file"},
+            {"another size's", PatternFile(RandomTiedTable(size + 1)), "board of side"},
+            {"other stages", Resealed(good, 16, other, 4), "other patterns or stages"},
+            {"another version", Resealed(good, 8, other, 4), "other patterns or stages"},
+            {"cut short", good.substr(0, good.size() / 2), "bytes where"},
+            {"one byte more", good + '\0', "bytes where"},
+            {"a weight changed", flipped(good.size() / 2), "checksum"},
+            {"the checksum changed", flipped(good.size() - 1), "checksum"},
+            {"weights missing", Resealed(good, good.size() - 20, "", 12), "do not read as written"},
+            {"weights too many", Resealed(good, 32, std::string(40, '\x05'), 0), "do not read as written"},
+            {"a varint that never ends", Resealed(good, good.size() - 9, std::string(6, '\xff'), 1),
+             "do not read as written"},
+        };
+        for (const auto& c : cases) {
+            std::string why;
+            EXPECT_FALSE(ReadPatternFile(c.bytes, size, why).has_value()) << size << ": " << c.what;
+            EXPECT_NE(why.find(c.why), std::string::npos) << size << ": " << c.what << ": " << why;
+        }
     }
     std::string why;
-    EXPECT_FALSE(LoadPatternTable(REVERSI_DATA "/no-such-file.bin", why).has_value());
+    EXPECT_FALSE(LoadPatternTable(REVERSI_DATA "/no-such-file.bin", 8, why).has_value());
     EXPECT_EQ(why, "missing");
 }
 
