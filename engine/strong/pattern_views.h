@@ -10,6 +10,7 @@
 // of each byte, and transposing.
 #pragma once
 
+#include <algorithm>
 #include <type_traits>
 
 #include "../rules/lines.h"
@@ -70,9 +71,21 @@ template <class B>
             mine[t] = BoardImage<N>(m, t);
             theirs[t] = BoardImage<N>(o, t);
         }
-    } else {
+    } else if constexpr (N >= 8 && requires { p.occupied; }) {
         LaneViews<N>::Images([&](int w) { return p.mine[w]; }, mine);
         LaneViews<N>::Images([&](int w) { return p.occupied[w] ^ p.mine[w]; }, theirs);
+    } else {
+        // Any other board (words of bits above 8 by 8, lines below it,
+        // which only the tests search): square by square.
+        for (int t = 0; t < 8; ++t) {
+            mine[t] = theirs[t] = 0;
+            for (int x = 0; x < std::min(N, 8); ++x)
+                for (int y = 0; y < std::min(N, 8); ++y) {
+                    const int owner = B::Owner(p, pattern_detail::Preimage<N>(x * 8 + y, t));
+                    if (owner == 1) mine[t] |= Word{1} << (x * 8 + y);
+                    if (owner == -1) theirs[t] |= Word{1} << (x * 8 + y);
+                }
+        }
     }
 }
 

@@ -93,16 +93,27 @@ TYPED_TEST(StrongPatterns, EachPatternsCopiesAreTheImagesOfItsFirstCopy) {
     }
 }
 
-TYPED_TEST(StrongPatterns, IndexingMatchesAReadingSquareBySquare) {
-    using B = typename TestFixture::B;
-    std::mt19937_64 dice(17 + TestFixture::N);
-    for (const auto& p : SomePositions<B>(60, dice)) {
+template <class B>
+void ExpectIndexingMatchesAReadingSquareBySquare(int positions) {
+    std::mt19937_64 dice(17 + B::Size);
+    for (const auto& p : SomePositions<B>(positions, dice)) {
         ASSERT_EQ(EntriesRead<B>(p), EntriesSquareBySquare<B>(p));
         for (int t = 1; t < 8; ++t) {
             const auto image = ImageOf<B>(p, t);
             ASSERT_EQ(EntriesRead<B>(image), EntriesSquareBySquare<B>(image)) << "image " << t;
         }
     }
+}
+
+TYPED_TEST(StrongPatterns, IndexingMatchesAReadingSquareBySquare) {
+    constexpr int N = TestFixture::N;
+    ExpectIndexingMatchesAReadingSquareBySquare<typename TestFixture::B>(60);
+    // The other board of the size, which the search does not play on but
+    // the tests do.
+    if constexpr (N <= 8)
+        ExpectIndexingMatchesAReadingSquareBySquare<LineBoard<N>>(10);
+    else
+        ExpectIndexingMatchesAReadingSquareBySquare<WordBoard<N>>(10);
 }
 
 TYPED_TEST(StrongPatterns, APositionAndItsImagesScoreTheSame) {
