@@ -26,8 +26,10 @@ constexpr Word Hash(Word mine, Word theirs) {
 // A position held in `count` pairs of words, words(i) the i-th pair (the
 // side to move's word, the other side's): each pair hashed and mixed in
 // with its place.
+// Always inlined: on the large boards the table's key is asked at every
+// node, and as a call it cost about 2% of the search's time.
 template <class Words>
-constexpr Word HashOfWords(int count, Words&& words) {
+[[gnu::always_inline]] constexpr Word HashOfWords(int count, Words&& words) {
     Word h = 0x632BE59BD9B4E019ull;
     for (int i = 0; i < count; ++i) {
         const auto [mine, theirs] = words(i);

@@ -85,32 +85,46 @@ template <int N, class Set>
 
 // On the engine's lines (lineboard.h), where the rule above would cost a
 // pass over every word for each line family and round: the side to move's
-// runs along each edge that start in a corner, as the bits of the edge's
-// lane (the columns x = 0 and x = N - 1, then the rows y = 0 and y =
-// N - 1).  Each stone of such a run is at the end of its other three
-// lines, and along the edge its own stones join it to the corner.
+// runs along each edge that start in a corner.  Each stone of such a run is
+// at the end of its other three lines, and along the edge its own stones
+// join it to the corner.  The edges are the columns x = 0 and x = N - 1,
+// then the rows y = 0 and y = N - 1, each the bits of its lane.
+template <int N>
+constexpr std::array<int, 4> EdgeLines{0, N - 1, N, 2 * N - 1};
+
+template <int N>
+Word EdgeLane(const detail::Position<N>& p, int line) {
+    using L = detail::Lines<N>;
+    return (p.mine[line / L::LanesPerWord] >> (line % L::LanesPerWord * L::LaneBits)) & ((Word{1} << N) - 1);
+}
+
+// The runs' stones, edge by edge.
 template <int N>
 std::array<Word, 4> StableEdgeRuns(const detail::Position<N>& p) {
-    using L = detail::Lines<N>;
     constexpr Word Lane = (Word{1} << N) - 1;
     std::array<Word, 4> runs{};
-    int edge = 0;
-    for (const int line : {0, N - 1, N, 2 * N - 1}) {
-        const Word lane = (p.mine[line / L::LanesPerWord] >> (line % L::LanesPerWord * L::LaneBits)) & Lane;
+    for (int edge = 0; edge < 4; ++edge) {
+        const Word lane = EdgeLane<N>(p, EdgeLines<N>[edge]);
         const int low = std::countr_one(lane), high = std::countl_one(lane << (64 - N));
-        runs[edge++] = low == N ? Lane : ((Word{1} << low) - 1) | (Lane & ~(Lane >> high));
+        runs[edge] = low == N ? Lane : ((Word{1} << low) - 1) | (Lane & ~(Lane >> high));
     }
     return runs;
 }
 
-// How many stones those are.
+// How many stones those are, counted without the runs' bits, which the
+// evaluation asks at every leaf past the first corner.
 template <int N>
 int StableOnLines(const detail::Position<N>& p) {
-    const auto runs = StableEdgeRuns<N>(p);
-    // A corner ends a column and a row, and is in the runs of both.
-    constexpr Word Corners = Word{1} | Word{1} << (N - 1);
-    return Count(runs[0]) + Count(runs[1]) + Count(runs[2]) + Count(runs[3]) - Count(runs[0] & Corners) -
-           Count(runs[1] & Corners);
+    int stable = 0;
+    for (int edge = 0; edge < 4; ++edge) {
+        const Word lane = EdgeLane<N>(p, EdgeLines<N>[edge]);
+        const int low = std::countr_one(lane);
+        stable += low == N ? N : low + std::countl_one(lane << (64 - N));
+        // A corner ends a column and a row, and is in the runs of both:
+        // taken off once, on its column.
+        if (edge < 2) stable -= static_cast<int>((lane & 1) + ((lane >> (N - 1)) & 1));
+    }
+    return stable;
 }
 
 }  // namespace REVERSI_STRONG_ISA
