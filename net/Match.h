@@ -1,7 +1,8 @@
 // A match with another copy of the program over TCP, each side played by
 // its program's computer or by the person at its window.  The match owns
-// the connection and the conversation; the window (a MatchTable) owns the
-// board, plays every move on it and chooses ours, so both windows go
+// the connection and the conversation; its table (a MatchTable: the
+// window's match host, session/MatchHost.h) owns the board, plays every
+// move on it through the game model and chooses ours, so both windows go
 // through their usual turn flow and captions.
 #pragma once
 

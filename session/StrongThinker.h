@@ -42,8 +42,7 @@ public:
     static constexpr std::chrono::milliseconds FirstRound{200};
     static constexpr std::chrono::milliseconds RatingTime{5000};
 
-    // `tableMegabytes`: the strong player's memory of positions (twice that
-    // where the processor runs both builds of its search).
+    // `tableMegabytes`: the strong player's memory of positions.
     explicit StrongThinker(std::size_t tableMegabytes, QObject* parent = nullptr);
     ~StrongThinker() override;
 

@@ -1,15 +1,18 @@
-// The strong player is built twice, each for every board size: once for
-// any processor, and once for x86-64 processors with the bit instructions
-// of the last decade (popcnt, lzcnt, BMI and AVX2), which make its search
-// half as fast again on 8 by 8, where exact solving goes deep, and about a
-// tenth faster on the larger boards.  The player picks the build the
-// processor can run (strong_player.cpp).  Each build keeps its
-// code in a namespace of its own, so that no function of one build can
-// stand in for the same function of the other at link time.
+// The strong player's search is compiled twice, each for every board size:
+// once for any processor, and once for x86-64 processors with the bit
+// instructions of the last decade (popcnt, lzcnt, BMI and AVX2), which make
+// its search half as fast again on 8 by 8, where exact solving goes deep,
+// and about a tenth faster on the larger boards.  The player picks the one
+// the processor can run (strong_player.cpp).  Each keeps its code in a
+// namespace of its own, so that no function of one can stand in for the
+// same function of the other at link time.
 //
-// For the same reason the strong player's headers count and find bits with
-// the compiler's builtins rather than with <bit>, whose templates both
-// builds would share.
+// What both share, the standard library's templates (<bit> among them) and
+// the engine's headers, is compiled for any processor in both: backend.cpp
+// includes it before the pragma that turns the newer instructions on for
+// the rest of the file, and tests/engine/fast_object_check.sh holds the
+// fast build's object to that.  (Compilers other than GCC compile that
+// whole file for the newer processors, engine/CMakeLists.txt.)
 #pragma once
 
 #ifndef REVERSI_STRONG_ISA
