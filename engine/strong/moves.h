@@ -59,11 +59,45 @@ constexpr Set MovesAlong(const Set& mine, const Set& theirs, const Set& empty) {
     return Shift<D>(Fill<N, D>(mine, run) & run) & empty;
 }
 
+#if defined(REVERSI_STRONG_AVX2)
+// Every square where the side with `mine` may play on one word of 8 by 8,
+// the four steps to higher squares in the lanes of one vector and the four
+// to lower ones in another: each run of the opponent's stones grows one
+// step from ours, then two steps at a time over pairs of their stones, to
+// the six a run may hold.  A quarter of the instructions of eight shifted
+// fills, which the exact solver asks for at nearly every node.
+inline Word MovesOnWord8(Word mine, Word theirs) {
+    constexpr long long inner = 0x7E7E7E7E7E7E7E7Ell;  // off the first and last rows
+    const __m256i step = _mm256_set_epi64x(7, 9, 8, 1);
+    const __m256i twoSteps = _mm256_add_epi64(step, step);
+    const __m256i ours = _mm256_set1_epi64x(static_cast<long long>(mine));
+    // A run along a column may take any square, along the others the inner rows.
+    const __m256i run = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(theirs)),
+                                         _mm256_set_epi64x(inner, inner, -1, inner));
+    const __m256i pairsUp = _mm256_and_si256(run, _mm256_sllv_epi64(run, step));
+    const __m256i pairsDown = _mm256_and_si256(run, _mm256_srlv_epi64(run, step));
+    __m256i up = _mm256_and_si256(run, _mm256_sllv_epi64(ours, step));
+    __m256i down = _mm256_and_si256(run, _mm256_srlv_epi64(ours, step));
+    up = _mm256_or_si256(up, _mm256_and_si256(run, _mm256_sllv_epi64(up, step)));
+    down = _mm256_or_si256(down, _mm256_and_si256(run, _mm256_srlv_epi64(down, step)));
+    for (int i = 0; i < 2; ++i) {
+        up = _mm256_or_si256(up, _mm256_and_si256(pairsUp, _mm256_sllv_epi64(up, twoSteps)));
+        down = _mm256_or_si256(down, _mm256_and_si256(pairsDown, _mm256_srlv_epi64(down, twoSteps)));
+    }
+    const __m256i both = _mm256_or_si256(_mm256_sllv_epi64(up, step), _mm256_srlv_epi64(down, step));
+    const __m128i half = _mm_or_si128(_mm256_castsi256_si128(both), _mm256_extracti128_si256(both, 1));
+    return static_cast<Word>(_mm_cvtsi128_si64(half) | _mm_extract_epi64(half, 1)) & ~(mine | theirs);
+}
+#endif
+
 // Every square where the side with `mine` may play.  Not inlined: the
 // search calls it from many places, on every board size, and inlining it
 // everywhere makes the code far larger (and slower to compile) for no gain.
 template <int N, class Set>
 [[gnu::noinline]] Set LegalMoves(const Set& mine, const Set& theirs) {
+#if defined(REVERSI_STRONG_AVX2)
+    if constexpr (N == 8) return MovesOnWord8(mine, theirs);
+#endif
     const Set empty = Geometry<N>::Full & ~(mine | theirs);
     return MovesAlong<N, 1>(mine, theirs, empty) | MovesAlong<N, -1>(mine, theirs, empty) |
            MovesAlong<N, N>(mine, theirs, empty) | MovesAlong<N, -N>(mine, theirs, empty) |

@@ -35,7 +35,13 @@ struct WordBoard {
 
     static void Put(Position& p, int square, bool isMine) { (isMine ? p.mine : p.theirs) |= G::One(square); }
 
-    static Set Moves(const Position& p) { return LegalMoves<N>(p.mine, p.theirs); }
+    static Set Moves(const Position& p) {
+#if defined(REVERSI_STRONG_AVX2)
+        // Inlined here, where the solver finds a child's replies.
+        if constexpr (N == 8) return MovesOnWord8(p.mine, p.theirs);
+#endif
+        return LegalMoves<N>(p.mine, p.theirs);
+    }
     static Flipped Flips(const Position& p, int square) { return strong::Flips<N>(p.mine, p.theirs, square); }
     static int Count(const Flipped& f) { return strong::Count(f); }
     static bool Any(const Flipped& f) { return strong::Any(f); }
