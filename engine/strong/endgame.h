@@ -219,8 +219,8 @@ private:
     int LastSquare(const Position& p, int square) {
         ++nodes_;
         const int own = B::Mine(p);
-        if (const int n = B::Count(B::Flips(p, square)); n > 0) return 2 * (own + n + 1) - B::Cells;
-        if (const int n = B::Count(B::Flips(B::Pass(p), square)); n > 0) return 2 * (own - n) - B::Cells;
+        if (const int n = B::LastFlips(p, square); n > 0) return 2 * (own + n + 1) - B::Cells;
+        if (const int n = B::LastFlips(B::Pass(p), square); n > 0) return 2 * (own - n) - B::Cells;
         const int d = 2 * own + 1 - B::Cells;
         return d > 0 ? d + 1 : d < 0 ? d - 1 : 0;
     }

@@ -59,6 +59,8 @@ struct LineBoard : LineMoves<N>, LineFrontier<N> {
     static int Count(const Flipped& f) {
         return strong::Count(f[0]) + strong::Count(f[1]) + strong::Count(f[2]) + strong::Count(f[3]);
     }
+    // How many stones the side to move turns on `square`, the last empty one.
+    static int LastFlips(const Position& p, int square) { return Count(Flips(p, square)); }
     static bool Any(const Flipped& f) { return (f[0] | f[1] | f[2] | f[3]) != 0; }
     // The position after the move, the other side to move: its stones are
     // the occupied squares that were not the mover's, less those turned.

@@ -36,6 +36,7 @@ concept SearchBoard = requires(const typename B::Position& p, typename B::Positi
     { B::Flips(p, square) } -> std::same_as<typename B::Flipped>;
     { B::Count(flips) } -> std::same_as<int>;
     { B::Any(flips) } -> std::same_as<bool>;
+    { B::LastFlips(p, square) } -> std::same_as<int>;
     { B::MayCapture(p, square) } -> std::same_as<bool>;
     { B::Play(p, square, flips) } -> std::same_as<typename B::Position>;
     B::Play(p, square, flips, next);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "hash.h"
+#include "lastflips.h"
 #include "moves.h"
 #include "stability.h"
 #include "symmetry.h"
@@ -44,6 +45,14 @@ struct WordBoard {
     }
     static Flipped Flips(const Position& p, int square) { return strong::Flips<N>(p.mine, p.theirs, square); }
     static int Count(const Flipped& f) { return strong::Count(f); }
+    // How many stones the side to move turns on `square`, the last empty
+    // one (lastflips.h).
+    static int LastFlips(const Position& p, int square) {
+#if defined(REVERSI_STRONG_BMI2)
+        if constexpr (Cells <= 64) return strong::LastFlips<N>::Count(p.mine, square);
+#endif
+        return strong::Count(Flips(p, square));
+    }
     static bool Any(const Flipped& f) { return strong::Any(f); }
     // After the move: the other side to move.
     static Position Play(const Position& p, int square, const Flipped& flips) {

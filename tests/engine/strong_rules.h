@@ -12,6 +12,7 @@
 
 #include "engine/board.h"
 #include "engine/strong/moves.h"
+#include "engine/strong/wordboard.h"
 
 namespace reversi {
 namespace {
@@ -77,10 +78,32 @@ void ExpectSameMovesAsTheRules(std::mt19937_64& dice) {
     }
 }
 
+// Boards full but for one square, their stones at random: the stones a
+// move there turns for either side, as the board counts them for the last
+// empty square, are those the rules turn.
+template <int N>
+void ExpectLastSquareCountsAsTheRules(std::mt19937_64& dice) {
+    SCOPED_TRACE(::testing::Message() << N << " by " << N);
+    using B = strong::WordBoard<N>;
+    for (int trial = 0; trial < 3000; ++trial) {
+        Position e;
+        e.NewGame(N);
+        const int ex = static_cast<int>(dice() % N), ey = static_cast<int>(dice() % N);
+        for (int x = 0; x < N; ++x)
+            for (int y = 0; y < N; ++y) e.SetCell(x, y, x == ex && y == ey ? Empty : dice() % 2 != 0 ? Black : White);
+        for (const Side side : {Side::Black, Side::White}) {
+            const auto [mine, theirs] = Sides<N>(e, side);
+            ASSERT_EQ(B::LastFlips({mine, theirs}, Geometry<N>::Square(ex, ey)), e.CountFlips(side, ex, ey))
+                << Stone(side) << " at " << ex << "," << ey << " of trial " << trial;
+        }
+    }
+}
+
 // The same, on each of `Sizes` in turn.
 template <int... Sizes>
 void ExpectSameMovesAsTheRulesOn(std::mt19937_64& dice) {
     (ExpectSameMovesAsTheRules<Sizes>(dice), ...);
+    (ExpectLastSquareCountsAsTheRules<Sizes>(dice), ...);
 }
 
 }  // namespace
