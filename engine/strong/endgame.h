@@ -6,17 +6,16 @@
 // Far from the end it keeps what it learns in the transposition table and
 // tries first the moves that leave the opponent fewest replies
 // (ordering.h), and, farther still, those a shallow search of the
-// evaluation likes best (midgame.h); in the last few empties it stops generating moves and
-// tries each empty square, those of regions with an odd number of empties
-// first (the side that moves last in a region tends to win it).
+// evaluation likes best (midgame.h); the last few empties go to a search
+// of their own, without the table (lastempties.h).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <type_traits>
 
 #include "clock.h"
+#include "lastempties.h"
 #include "midgame.h"
 #include "node.h"
 #include "ordering.h"
@@ -33,20 +32,16 @@ public:
     using Position = typename B::Position;
     using Set = typename B::Set;
 
-    // A square's number, in as few bytes as the board allows.
-    using SquareIndex = std::conditional_t<(B::Cells <= 256), std::uint8_t, std::uint16_t>;
-
     // From how many empties on each technique pays for what it costs, as
-    // measured on the published positions: with at most ShallowEmpties the
-    // solver keeps nothing in the table and tries the empty squares in turn;
+    // measured on the published positions: with at most LastEmpties<B>::Most
+    // the solver keeps nothing in the table (lastempties.h);
     // from StabilityEmpties it bounds the score by stable stones; from
     // EtcEmpties it looks for a child the table already proves good enough;
     // from ShareEmpties threads leave each other's moves for later; and
     // from GlanceEmpties it orders the moves by shallow searches of the
     // evaluation (two plies deep from GlanceTwoPlies), which, with the
     // learned evaluation of 8 by 8, leaves nearly half the nodes.
-    static constexpr int ShallowEmpties = 7;
-    static constexpr int StabilityEmpties = 8;
+    static constexpr int StabilityEmpties = LastEmpties<B>::Most + 1;
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
     static constexpr int GlanceEmpties = 14;
@@ -57,7 +52,7 @@ public:
 
     Endgame(Table& table, const Limit& limit) : table_(table), limit_(limit), glance_(table, limit) {}
 
-    std::uint64_t Nodes() const { return nodes_ + glance_.Nodes(); }
+    std::uint64_t Nodes() const { return nodes_ + last_.Nodes() + glance_.Nodes(); }
     // Whether `stop` was seen; every score since then is meaningless.
     bool Aborted() const { return aborted_; }
 
@@ -67,25 +62,22 @@ public:
         return Deep(p, B::Moves(p), alpha, beta, B::Empties(p), false);
     }
 
-    // The final score when neither side can move.
-    static int FinalScore(const Position& p, int empties) { return Final(B::Mine(p), B::Theirs(p), empties); }
-
 private:
-    // Positions with more empties than ShallowEmpties: the table, ordered
+    // Positions with more empties than the last few: the table, ordered
     // moves, a null window for all but the first.  `moves` are the legal
     // moves of the side to move, which the caller has found already.
     int Deep(const Position& p, Set moves, int alpha, int beta, int empties, bool passed) {
-        if (empties <= ShallowEmpties) return ShallowRoot(p, alpha, beta);
+        if (empties <= LastEmpties<B>::Most) return last_.Solve(p, alpha, beta);
         ++nodes_;
-        // The shallow search counts its nodes too, so the count jumps.
-        if (nodes_ >= nextLook_) {
-            nextLook_ = nodes_ + 4096;
+        // The last empties count their nodes too, so the count jumps.
+        if (const std::uint64_t seen = nodes_ + last_.Nodes(); seen >= nextLook_) {
+            nextLook_ = seen + 4096;
             if (limit_.Reached()) aborted_ = true;
         }
         if (aborted_) return 0;
 
         if (!B::AnyOf(moves)) {
-            if (passed) return FinalScore(p, empties);
+            if (passed) return LastEmpties<B>::FinalScore(p, empties);
             const Position other = B::Pass(p);
             return -Deep(other, B::Moves(other), -beta, -alpha, empties, true);
         }
@@ -153,90 +145,12 @@ private:
         children.Sort();
     }
 
-    // The last empties, listed once and handed down.
-    int ShallowRoot(const Position& p, int alpha, int beta) {
-        std::array<SquareIndex, ShallowEmpties> squares;
-        int n = 0;
-        unsigned odd = 0;
-        B::ForEach(B::EmptySquares(p), [&](int s) {
-            squares[n++] = static_cast<SquareIndex>(s);
-            odd ^= 1u << Region[s];
-        });
-        return Shallow(p, alpha, beta, squares.data(), n, odd, false);
-    }
-
-    // `odd` has bit r set when region r holds an odd number of the squares.
-    int Shallow(const Position& p, int alpha, int beta, const SquareIndex* squares, int n, unsigned odd, bool passed) {
-        if (n == 2) return Two(p, alpha, beta, squares[0], squares[1], passed);
-        ++nodes_;
-        // Regions with an odd number of empties first.
-        std::array<SquareIndex, ShallowEmpties> ordered;
-        int front = 0, back = n;
-        for (int i = 0; i < n; ++i) ordered[((odd >> Region[squares[i]]) & 1) != 0 ? front++ : --back] = squares[i];
-
-        int best = -Infinity;
-        for (int i = 0; i < n; ++i) {
-            const int s = ordered[i];
-            if (!B::MayCapture(p, s)) continue;
-            const auto flips = B::Flips(p, s);
-            if (!B::Any(flips)) continue;
-            // The child gets the other squares: this one swapped to the end.
-            std::swap(ordered[i], ordered[n - 1]);
-            const int score =
-                -Shallow(B::Play(p, s, flips), -beta, -alpha, ordered.data(), n - 1, odd ^ (1u << Region[s]), false);
-            std::swap(ordered[i], ordered[n - 1]);
-            if (score > best) {
-                best = score;
-                if (score > alpha) {
-                    alpha = score;
-                    if (score >= beta) return best;
-                }
-            }
-        }
-        if (best > -Infinity) return best;
-        if (passed) return FinalScore(p, n);
-        return -Shallow(B::Pass(p), -beta, -alpha, squares, n, odd, true);
-    }
-
-    // Two empty squares left.
-    int Two(const Position& p, int alpha, int beta, int a, int b, bool passed) {
-        ++nodes_;
-        int best = -Infinity;
-        if (B::MayCapture(p, a))
-            if (const auto flips = B::Flips(p, a); B::Any(flips)) {
-                best = -LastSquare(B::Play(p, a, flips), b);
-                if (best >= beta) return best;
-            }
-        if (B::MayCapture(p, b))
-            if (const auto flips = B::Flips(p, b); B::Any(flips))
-                best = std::max(best, -LastSquare(B::Play(p, b, flips), a));
-        if (best > -Infinity) return best;
-        if (passed) return FinalScore(p, 2);
-        return -Two(B::Pass(p), -beta, -alpha, a, b, true);
-    }
-
-    // One empty square left: whoever can, plays it.
-    int LastSquare(const Position& p, int square) {
-        ++nodes_;
-        const int own = B::Mine(p);
-        if (const int n = B::LastFlips(p, square); n > 0) return 2 * (own + n + 1) - B::Cells;
-        if (const int n = B::LastFlips(B::Pass(p), square); n > 0) return 2 * (own - n) - B::Cells;
-        const int d = 2 * own + 1 - B::Cells;
-        return d > 0 ? d + 1 : d < 0 ? d - 1 : 0;
-    }
-
-    static constexpr std::array<std::uint8_t, B::Cells> Region = [] {
-        std::array<std::uint8_t, B::Cells> r{};
-        for (int s = 0; s < B::Cells; ++s)
-            r[s] = static_cast<std::uint8_t>((B::X(s) >= B::Size / 2) + 2 * (B::Y(s) >= B::Size / 2));
-        return r;
-    }();
-
     Table& table_;
     const Limit& limit_;
     std::uint64_t nodes_ = 0;
     std::uint64_t nextLook_ = 0;
     bool aborted_ = false;
+    LastEmpties<B> last_;
     Midgame<B> glance_;
 };
 

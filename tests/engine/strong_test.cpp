@@ -227,6 +227,24 @@ TEST(StrongSolver, AgreesWithMinimaxOnEverySize) {
     }
 }
 
+// The last empties are searched apart, without the table, fastest first
+// and bounded by stable stones from six on: many endings of random games
+// there, in both builds, each as minimax has it.
+TEST(StrongSolver, AgreesWithMinimaxInTheLastEmpties) {
+    for (const auto build : {StrongPlayer::Build::Fastest, StrongPlayer::Build::Portable}) {
+        SCOPED_TRACE(build == StrongPlayer::Build::Fastest ? "fastest build" : "portable build");
+        std::mt19937_64 dice(11);
+        StrongPlayer player(4, 1, build);
+        for (const int size : {5, 6, 8})
+            for (int trial = 0; trial < 120; ++trial) {
+                Side side;
+                const Position e = RandomPosition(size, 6 + trial % 2, dice, side);
+                ASSERT_EQ(player.Solve(e, side).score, Minimax(e, side))
+                    << size << " by " << size << ", trial " << trial;
+            }
+    }
+}
+
 TEST(StrongSolver, SolvesTheSmallestBoardFromTheStart) {
     Position e;
     e.NewGame(4);
