@@ -39,13 +39,15 @@ public:
     // EtcEmpties it looks for a child the table already proves good enough;
     // from ShareEmpties threads leave each other's moves for later; and
     // from GlanceEmpties it orders the moves by shallow searches of the
-    // evaluation (two plies deep from GlanceTwoPlies), which, with the
-    // learned evaluation of 8 by 8, leaves nearly half the nodes.
+    // evaluation (two plies deep from GlanceTwoPlies, three from
+    // GlanceThreePlies), which, with the learned evaluation of 8 by 8,
+    // leaves a fraction of the nodes.
     static constexpr int StabilityEmpties = LastEmpties<B>::Most + 1;
     static constexpr int EtcEmpties = 12;
     static constexpr int ShareEmpties = 12;
-    static constexpr int GlanceEmpties = 14;
+    static constexpr int GlanceEmpties = 15;
     static constexpr int GlanceTwoPlies = 18;
+    static constexpr int GlanceThreePlies = 19;
     // Positions this close to a full start (at most this many stones on
     // the board) are checked for symmetry; later ones seldom are symmetric.
     static constexpr int SymmetryStones = 12;
@@ -94,7 +96,13 @@ private:
         NodeSearch node(table_, B::Hash(p) ^ ExactSalt, alpha, beta);
         if (node.Known(empties, NodeSearch::Depth::Exact)) return node.Answer();
         Children<B> children;
-        OrderedChildren<B>(p, moves, node.First(), children);
+        // Below EtcEmpties a child's table entry is first read when the
+        // child is searched: asked for as the child is made, it is on its
+        // way meanwhile.
+        const bool fetch = empties - 1 > LastEmpties<B>::Most && empties < EtcEmpties;
+        OrderedChildren<B>(p, moves, node.First(), children, true, NoSquare, SolverOrder, [&](const Child<B>& c) {
+            if (fetch) table_.Prefetch(B::Hash(c.position) ^ ExactSalt);
+        });
         if (empties >= GlanceEmpties) {
             OrderByGlance(children, empties);
             if (glance_.Aborted()) aborted_ = true;
@@ -134,10 +142,10 @@ private:
 
     // Far from the end, where a subtree is large enough to pay for it,
     // the moves are ordered by what the evaluation makes of each child
-    // after a search of a ply or two, half the replies' order added: the
+    // after a search of a few plies, half the replies' order added: the
     // move likeliest to prove the node, its subtree small, first.
     void OrderByGlance(Children<B>& children, int empties) {
-        const int depth = empties >= GlanceTwoPlies ? 2 : 1;
+        const int depth = empties >= GlanceThreePlies ? 3 : empties >= GlanceTwoPlies ? 2 : 1;
         for (int i = 0; i < children.Count(); ++i) {
             Child<B>& c = children[i];
             if (c.order != FirstOrder) c.order = c.order / 2 + glance_.Glance(c, depth);

@@ -98,11 +98,25 @@ private:
 // The weights of a move's order: per reply left to the opponent (a corner
 // counting twice), per empty square next to our stones (where the opponent
 // may move later), and for a corner taken.
-inline constexpr int ReplyWeight = 64;
-inline constexpr int OpeningWeight = 8;
-inline constexpr int CornerWeight = 64;
+struct OrderWeights {
+    int reply;
+    int opening;
+    int corner;
+};
+// The search before the end's, and the exact solver's, which weighs the
+// empty squares next to our stones half as much again: on the published
+// positions #40 to #49 that left a tenth fewer nodes (a weight of 8: 1.39 G
+// on one thread, 12: 1.26 G, 16: 1.30 G, 24: 1.32 G, 32: 1.38 G).
+inline constexpr OrderWeights SearchOrder{64, 8, 64};
+inline constexpr OrderWeights SolverOrder{64, 12, 64};
 // The table's move goes before every other.
 inline constexpr int FirstOrder = -(1 << 20);
+
+// Nothing to do with a child as it is made.
+struct Unseen {
+    template <class C>
+    void operator()(const C&) const {}
+};
 
 // The children of `position` for `moves`, in the order to try them;
 // `first` is the table's move (or NoSquare).  Without `countReplies` the replies
@@ -112,20 +126,23 @@ inline constexpr int FirstOrder = -(1 << 20);
 //
 // A child made already (the table's move, searched before the others were
 // made) is `made`: it is not made again, and is sorted with the others.
-template <class B, class Set = typename B::Set>
+// `made(child)` sees each child as soon as it is made.
+template <class B, class Set = typename B::Set, class Made = Unseen>
 void OrderedChildren(const typename B::Position& position, const Set& moves, int first, Children<B>& out,
-                     bool countReplies = true, int made = NoSquare) {
+                     bool countReplies = true, int made = NoSquare, const OrderWeights& weights = SearchOrder,
+                     Made&& onMade = {}) {
     const int base = B::FrontierBase(position);
     B::ForEach(moves, [&](int square) {
         if (square == made) return;
         Child<B>& c = out.Add();
         c.square = square;
         const int frontier = B::PlayAndFrontier(position, square, B::Flips(position, square), c.position, base);
+        onMade(c);
         c.repliesKnown = countReplies;
-        int order = frontier * OpeningWeight - (B::IsCorner(square) ? CornerWeight : 0);
+        int order = frontier * weights.opening - (B::IsCorner(square) ? weights.corner : 0);
         if (countReplies) {
             c.replies = B::Moves(c.position);
-            order += (B::CountOf(c.replies) + B::CornersIn(c.replies)) * ReplyWeight;
+            order += (B::CountOf(c.replies) + B::CornersIn(c.replies)) * weights.reply;
         }
         c.order = square == first ? FirstOrder : order;
     });
