@@ -128,14 +128,7 @@ std::optional<OpeningBook> ReadBookFile(const std::string& bytes, std::string& w
     }
     const std::size_t count = GetLittle(bytes, 12, 4);
     const std::size_t expected = HeaderBytes + EntryBytes * count + 8;
-    if (bytes.size() != expected) {
-        why = "of " + std::to_string(bytes.size()) + " bytes where " + std::to_string(expected) + " were expected";
-        return std::nullopt;
-    }
-    if (!ChecksumMatches(bytes)) {
-        why = "damaged: its checksum does not match";
-        return std::nullopt;
-    }
+    if (!WholeAndChecked(bytes, expected, why)) return std::nullopt;
     std::vector<OpeningBook::Entry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint64_t packed = GetLittle(bytes, HeaderBytes + 8 * i, 8);

@@ -31,6 +31,18 @@ bool ChecksumMatches(std::string_view bytes) {
     return DataHash(bytes.substr(0, bytes.size() - 8)) == GetLittle(bytes, bytes.size() - 8, 8);
 }
 
+bool WholeAndChecked(std::string_view bytes, std::size_t expected, std::string& why) {
+    if (bytes.size() != expected) {
+        why = "of " + std::to_string(bytes.size()) + " bytes where " + std::to_string(expected) + " were expected";
+        return false;
+    }
+    if (!ChecksumMatches(bytes)) {
+        why = "damaged: its checksum does not match";
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> ReadDataFile(const std::string& path, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

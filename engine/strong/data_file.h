@@ -26,6 +26,9 @@ std::uint64_t GetLittle(std::string_view in, std::size_t at, int bytes);
 // checksum of what comes before it.
 std::string WithChecksum(std::string bytes);
 bool ChecksumMatches(std::string_view bytes);
+// Whether `bytes` is `expected` bytes long and ends with its checksum;
+// when not, `why` says which it is not.
+bool WholeAndChecked(std::string_view bytes, std::size_t expected, std::string& why);
 
 // The whole file, or none with `why` set to "missing".
 std::optional<std::string> ReadDataFile(const std::string& path, std::string& why);

@@ -117,14 +117,7 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, int size, 
         return std::nullopt;
     }
     const std::size_t expected = HeaderBytes + header(5) + 8;
-    if (bytes.size() != expected) {
-        why = "of " + std::to_string(bytes.size()) + " bytes where " + std::to_string(expected) + " were expected";
-        return std::nullopt;
-    }
-    if (!ChecksumMatches(bytes)) {
-        why = "damaged: its checksum does not match";
-        return std::nullopt;
-    }
+    if (!WholeAndChecked(bytes, expected, why)) return std::nullopt;
 
     // The values in the order they were written, then each configuration's
     // weight copied to its images.
