@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -85,6 +86,17 @@ double InStones(Score score) {
     return std::clamp(static_cast<double>(score.InPoints().value) / ScorePerDisc, -most, most);
 }
 
+// What an answer and a judgement both tell: the score and whether it is
+// proven, how deep, the work and whether it was done.
+template <int N, class Told, class Found>
+void Tell(Told& told, const Found& found, Score score) {
+    told.score = InStones<N>(score);
+    told.exact = score.Exact();
+    told.depth = found.depth;
+    told.nodes = found.nodes;
+    told.complete = found.complete;
+}
+
 template <int N>
 StrongAnswer Answer(const Choice& choice) {
     StrongAnswer answer;
@@ -92,12 +104,13 @@ StrongAnswer Answer(const Choice& choice) {
                   : choice.kind == Choice::Kind::Pass ? StrongAnswer::Kind::Pass
                                                       : StrongAnswer::Kind::GameOver;
     if (choice.square != NoSquare) answer.square = {BoardFor<N>::X(choice.square), BoardFor<N>::Y(choice.square)};
-    answer.score = InStones<N>(choice.score);
-    answer.exact = choice.score.Exact();
-    answer.depth = choice.depth;
-    answer.nodes = choice.nodes;
-    answer.complete = choice.complete;
+    Tell<N>(answer, choice, choice.score);
     return answer;
+}
+
+// Scan order: x outer, y inner.
+bool InScanOrder(const StrongRating& a, const StrongRating& b) {
+    return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;
 }
 
 class Search final : public Backend {
@@ -130,15 +143,47 @@ public:
             std::vector<StrongRating> rated;
             for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit, reach).moves)
                 rated.push_back({{B::X(r.square), B::Y(r.square)}, InStones<n>(r.score), r.score.Exact(), r.depth});
-            // Scan order: x outer, y inner.
-            std::sort(rated.begin(), rated.end(), [](const StrongRating& a, const StrongRating& b) {
-                return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;
-            });
+            std::sort(rated.begin(), rated.end(), InScanOrder);
             return rated;
         });
     }
 
+    StrongJudgement Judge(const Position& position, Side side, const StrongEffort& effort,
+                          const std::atomic<bool>* cancel) override {
+        Table& table = Ready(position.BoardSize());
+        table.Clear();
+        const Alone alone(table);
+        const Limit limit(Limit::Clock::time_point::max(), cancel);
+        return WithSize<MaxBoardSize>(position.BoardSize(), [&](auto n) {
+            using B = BoardFor<n>;
+            const Judged judged =
+                Player<B>(table).Judge(Read<n>(position, side), effort.nodes, effort.exactEmpties, limit);
+            StrongJudgement answer;
+            for (const auto& r : judged.moves)
+                answer.moves.push_back(
+                    {{B::X(r.square), B::Y(r.square)}, InStones<n>(r.score), r.score.Exact(), judged.depth});
+            std::sort(answer.moves.begin(), answer.moves.end(), InScanOrder);
+            for (const int s : judged.line)
+                answer.line.push_back(s == NoSquare ? std::nullopt : std::optional<Square>({B::X(s), B::Y(s)}));
+            Tell<n>(answer, judged, judged.score);
+            return answer;
+        });
+    }
+
 private:
+    // The calling thread alone searches the table while this lives.
+    class Alone {
+    public:
+        explicit Alone(Table& table) : table_(table), threads_(table.Threads()) { table.SetThreads(1); }
+        ~Alone() { table_.SetThreads(threads_); }
+        Alone(const Alone&) = delete;
+        Alone& operator=(const Alone&) = delete;
+
+    private:
+        Table& table_;
+        int threads_;
+    };
+
     // The table is made at the first question: a player of large boards
     // never asks the fast build, and needs no table there.  The learned
     // weights of the size are read then too, before the clock starts: read

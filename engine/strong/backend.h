@@ -23,6 +23,8 @@ public:
     virtual StrongAnswer Solve(const Position& position, Side side, const std::atomic<bool>* cancel) = 0;
     virtual StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                                const std::atomic<bool>* cancel, const Reach& reach) = 0;
+    virtual StrongJudgement Judge(const Position& position, Side side, const StrongEffort& effort,
+                                  const std::atomic<bool>* cancel) = 0;
     virtual std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                                 const std::atomic<bool>* cancel, const Reach& reach) = 0;
 };

@@ -1,7 +1,8 @@
 // The strong player's decisions at the root, on the board `B`
 // (search_board.h): the exact solve, the search under a time budget that
 // deepens one ply at a time and hands over to the solver as soon as the end
-// is within reach, and a score for every move.
+// is within reach, a score for every move, and every move judged alike
+// every time.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "choice.h"
 #include "deepen.h"
 #include "evaluation.h"
+#include "judgement.h"
 #include "reach.h"
 #include "search_board.h"
 #include "solve.h"
@@ -95,21 +97,59 @@ public:
     Ratings RateMoves(const Position& p, std::chrono::milliseconds budget, const Limit& limit,
                       const Reach& reach = {}) {
         const auto moves = B::Moves(p);
-        const unsigned symmetries = B::Symmetries(p);
         const Ratings searched = RateEach(p, B::Distinct(p, moves), budget, limit, reach);
-        Ratings ratings{{}, searched.nodes};
-        B::ForEach(moves, [&](int s) {
-            const int representative = B::Representative(symmetries, s);
-            for (Rated rated : searched.moves)
-                if (rated.square == representative) {
-                    rated.square = s;
-                    ratings.moves.push_back(rated);
-                }
-        });
-        return ratings;
+        return {Shared(p, moves, searched.moves), searched.nodes};
+    }
+
+    // Every move of the side to move judged by one search that gives the
+    // same answer every time (judgement.h): exact with at most
+    // `exactEmpties` empty squares, else to the depth `nodes` allow.  The
+    // table must be empty, and searched by this thread alone.  Moves that a
+    // symmetry maps onto each other share one score, as in RateMoves.  A
+    // side that must pass is judged by its opponent's moves: it has none
+    // itself, and its line starts with the pass.
+    Judged Judge(const Position& p, std::uint64_t nodes, int exactEmpties, const Limit& limit) {
+        Choice end;
+        if (Finished(p, end)) {
+            Judged over;
+            over.score = end.score;
+            over.depth = B::Empties(p);
+            return over;
+        }
+        if (end.kind == Choice::Kind::Pass) {
+            Judged reply = Judge(B::Pass(p), nodes, exactEmpties, limit);
+            reply.moves.clear();
+            reply.score = -reply.score;
+            reply.line.insert(reply.line.begin(), NoSquare);
+            return reply;
+        }
+        const auto moves = B::Moves(p);
+        Judgement<B> judgement(table_, limit);
+        Judged judged =
+            B::Empties(p) <= exactEmpties ? judgement.Solve(p) : judgement.Estimate(p, B::Distinct(p, moves), nodes);
+        judged.moves = Shared(p, moves, judged.moves);
+        return judged;
     }
 
 private:
+    // The scores of `searched`, one move of each set that a symmetry of
+    // `p` maps onto each other, for every one of `moves`.
+    template <class Rating>
+    static std::vector<Rating> Shared(const Position& p, const typename B::Set& moves,
+                                      const std::vector<Rating>& searched) {
+        const unsigned symmetries = B::Symmetries(p);
+        std::vector<Rating> all;
+        B::ForEach(moves, [&](int s) {
+            const int representative = B::Representative(symmetries, s);
+            for (Rating rated : searched)
+                if (rated.square == representative) {
+                    rated.square = s;
+                    all.push_back(rated);
+                }
+        });
+        return all;
+    }
+
     // Each of `moves` with a score of its own, as RateMoves gives them.
     Ratings RateEach(const Position& p, const typename B::Set& moves, std::chrono::milliseconds budget,
                      const Limit& limit, const Reach& reach) {

@@ -101,6 +101,11 @@ std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side
     return ratings;
 }
 
+StrongJudgement StrongPlayer::Judge(const Position& position, Side side, const StrongEffort& effort,
+                                    const std::atomic<bool>* cancel) {
+    return For(side).Judge(position, side, effort, cancel);
+}
+
 void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,
                                 const RoundSeen& seen, const std::atomic<bool>* cancel,
                                 std::chrono::milliseconds first) {

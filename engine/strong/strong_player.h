@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../board.h"
@@ -47,6 +48,37 @@ struct StrongRating {
     bool exact = false;  // proven; otherwise the search's estimate
     int depth = 0;       // plies searched; the empties when exact; 0 when not searched
     friend bool operator==(const StrongRating&, const StrongRating&) = default;
+};
+
+// How much work judging one position takes (StrongPlayer::Judge): a count
+// of nodes and of empty squares rather than a time, so that it is the same
+// work, with the same answer, on any machine however busy.
+struct StrongEffort {
+    // Searched one ply deeper at a time, every move alike, while the next
+    // ply likely fits in this many nodes.
+    std::uint64_t nodes = 0;
+    // Solved exactly with at most this many empty squares.
+    int exactEmpties = 0;
+};
+
+// Every legal move of a position judged by one search.
+struct StrongJudgement {
+    // Every legal move in scan order (x outer, y inner), each searched to
+    // one depth; when the position is solved, only its best move, proven
+    // (moves that a symmetry maps onto it too), the others being known
+    // only to score no more.  None when the side must pass or the game is
+    // over.
+    std::vector<StrongRating> moves;
+    // The position's score for the side to move: its best move's, or after
+    // a pass the opponent's turned round, or the final difference.
+    double score = 0;
+    bool exact = false;
+    // The best line: the best move, then both sides' best replies (a pass
+    // as none), a few moves long.
+    std::vector<std::optional<Square>> line;
+    int depth = 0;  // plies searched; the empties when exact
+    std::uint64_t nodes = 0;
+    bool complete = true;  // false when cancelled before anything was known
 };
 
 // How strongly the strong player plays.  Level 10 is its full strength;
@@ -93,6 +125,13 @@ public:
     // move.  For showing the player what each square is worth.
     std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel = nullptr);
+
+    // Every legal move of `side` judged by one search at `effort`, on the
+    // calling thread alone with a table that starts empty: the same
+    // question always gets the same answer, whatever the machine's load,
+    // its cores or what was asked before.  For judging a game's moves.
+    StrongJudgement Judge(const Position& position, Side side, const StrongEffort& effort,
+                          const std::atomic<bool>* cancel = nullptr);
 
     // The scores of RateMoves as a player watching them wants them: a first
     // round of `first`, then rounds of twice the time, each handed to

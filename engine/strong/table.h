@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #ifdef __linux__
@@ -161,6 +162,13 @@ public:
     // otherwise, once in 255 searches, every empty slot would look current
     // and be kept in preference to real entries of the last search.
     void NextAge() { age_ = static_cast<std::uint8_t>(age_ == 255 ? 1 : age_ + 1); }
+
+    // Forgets everything: what a search finds from now on is what it would
+    // find in a new table.
+    void Clear() {
+        std::memset(static_cast<void*>(buckets_), 0, (mask_ + 1) * sizeof(Bucket));
+        age_ = 1;
+    }
 
     // How many threads search with this table at once.
     int Threads() const { return threads_; }
