@@ -11,8 +11,9 @@ SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-o
 THREAD_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
 # The test programs whose code runs on several threads: the strong player's
 # helpers sharing one table, the computer's ratings on every core, the
-# window's thread for long work.  Their tests are labelled "threads".
-THREAD_TESTS := strong_tests engine_tests background_thread_tests
+# analysis's positions on every core, the window's thread for long work.
+# Their tests are labelled "threads".
+THREAD_TESTS := strong_tests engine_tests analysis_tests background_thread_tests
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
 
 .PHONY: all deps build run train book test unit-test sanitize-test thread-test fuzz deb clean

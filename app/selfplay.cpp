@@ -37,12 +37,16 @@
 // move, in the order of the game, as the analysis window copies them:
 //
 //   12 W c4 -2 d3 +2 4 estimate
+//   31 B a8 -12 h8 -2 10 exact mistake h8 a1 g8 h7 pass b2
 //
 // the move's number, its side, the move, its score for that side, the best
-// move there and its score, the stones lost, and whether the line is exact.
-// Each position is searched for at most MS milliseconds.  A record that
-// cannot be read is named on standard error, as the window names it, and
-// the exit status is 2.
+// move there and its score, the stones lost, and whether the line is exact;
+// then, for a mistake, "mistake" and the best line there, or "doubtful" for
+// a loss as large that the estimate may owe to its error.  MS is 高手's
+// time for a move, which chooses how deep each position is searched (not
+// for how long): the same MS gives the same lines on any machine.  A record
+// that cannot be read is named on standard error, as the window names it,
+// and the exit status is 2.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -175,8 +179,8 @@ int RatePositions(int ms) {
     });
 }
 
-// Every move of the game recorded on standard input, judged within `ms` a
-// position, printed in the order of the game once all are known.
+// Every move of the game recorded on standard input, judged as deep as
+// `ms` chooses, printed in the order of the game once all are known.
 int AnalyseRecord(int ms) {
     const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     const reversi::RecordReading reading = reversi::ReadRecord(text);
@@ -184,9 +188,8 @@ int AnalyseRecord(int ms) {
         std::fprintf(stderr, "selfplay: %s\n", messages::RecordMessage(*reading.error).c_str());
         return 2;
     }
-    reversi::StrongPlayer player(256);
     std::vector<reversi::MoveAnalysis> rows(reading.record->moves.size());
-    reversi::AnalyseGame(*reading.record, player, std::chrono::milliseconds(ms),
+    reversi::AnalyseGame(*reading.record, {std::chrono::milliseconds(ms)},
                          [&](const reversi::MoveAnalysis& row) { rows[row.number - 1] = row; });
     for (const reversi::MoveAnalysis& row : rows) std::printf("%s\n", reversi::AnalysisLine(row).c_str());
     return 0;

@@ -86,7 +86,7 @@ void StrongThinker::Analyse(const reversi::GameRecord& record, std::chrono::mill
         };
         try {
             reversi::AnalyseGame(
-                record, Player(), budget,
+                record, {budget, 0, tableMegabytes_},
                 [&](const reversi::MoveAnalysis& move) {
                     judged.push_back(move);
                     if (Clock::now() - handed >= HandingInterval) hand(false);

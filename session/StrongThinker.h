@@ -53,9 +53,10 @@ public:
     // round, then rounds of twice the time until every score is exact or
     // RatingTime has gone.
     void Rate(const reversi::Position& position, reversi::Side side, Rated rated);
-    // Every move of `record` judged, the last first, each position within
-    // `budget`; handed back a few at a time, so that the moves of an ending
-    // solved in a blink come in one go rather than one event each.
+    // Every move of `record` judged, the last first, as deep as 高手's
+    // `budget` for a move chooses, on every core, each with a table of
+    // `tableMegabytes`; handed back a few at a time, so that the moves of an
+    // ending solved in a blink come in one go rather than one event each.
     void Analyse(const reversi::GameRecord& record, std::chrono::milliseconds budget, Analysed analysed);
     static constexpr std::chrono::milliseconds HandingInterval{100};
     // Stops what was asked; nothing more of it is handed back.

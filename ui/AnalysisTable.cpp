@@ -11,9 +11,13 @@ namespace {
 
 constexpr int Shown = 3;  // mistakes named above the table
 
-// A mistake's row is tinted, its loss in red.
+// A mistake's row is tinted, its loss in red; a doubtful loss's in amber,
+// and marked.
 const QColor MistakeTint(255, 214, 214);
 const QColor MistakeText(170, 0, 0);
+const QColor DoubtTint(255, 240, 200);
+const QColor DoubtText(140, 90, 0);
+const QString DoubtMark = QStringLiteral("？");
 
 QString SideName(reversi::Side side) { return messages::SideName(reversi::EntryOf(side)); }
 
@@ -61,7 +65,7 @@ QString AnalysisTable::Lines() const {
 QString AnalysisTable::Worst() const {
     std::vector<const reversi::MoveAnalysis*> lost;
     for (const auto& move : judged_)
-        if (move && move->Loss() > 0) lost.push_back(&*move);
+        if (move && move->Believed()) lost.push_back(&*move);
     // A proven loss first: the search's estimates run on a rougher scale
     // than the final count, and where an estimate meets a proven score (the
     // first moves the solver reaches) their difference says little.
@@ -104,30 +108,44 @@ QString AnalysisTable::Text(std::size_t row, int column) const {
         case Played: return Signed(move->played);
         case Best: return Named(move->best);
         case BestScore: return Signed(move->bestScore);
-        case Loss: return QString::number(move->Loss());
+        case Loss: return QString::number(move->Loss()) + (move->Doubtful() ? DoubtMark : QString());
         case Kind: return move->Exact() ? QStringLiteral("精確") : QStringLiteral("估計");
+        case Line: return move->Mistake() ? QString::fromStdString(reversi::LineText(move->line)) : QString();
         default: return {};
     }
+}
+
+QString AnalysisTable::ToolTip(std::size_t row) const {
+    const std::optional<reversi::MoveAnalysis>& move = judged_[row];
+    if (!move || !move->Doubtful()) return {};
+    return QStringLiteral("估計的誤差可達 %1 子，未必是失誤").arg(move->doubt);
 }
 
 QVariant AnalysisTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const std::size_t row = static_cast<std::size_t>(index.row());
-    const bool mistake = judged_[row] && judged_[row]->Loss() >= reversi::MistakeLoss;
+    const bool mistake = judged_[row] && judged_[row]->Mistake();
+    const bool doubtful = judged_[row] && judged_[row]->Doubtful();
     switch (role) {
         case Qt::DisplayRole: return Text(row, index.column());
+        case Qt::ToolTipRole: return ToolTip(row);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(index.column() == Kind ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-        case Qt::BackgroundRole: return mistake ? QVariant(MistakeTint) : QVariant();
-        case Qt::ForegroundRole: return mistake && index.column() == Loss ? QVariant(MistakeText) : QVariant();
+            return QVariant::fromValue(index.column() == Kind   ? Qt::AlignCenter
+                                       : index.column() == Line ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                : Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::BackgroundRole: return mistake ? QVariant(MistakeTint) : doubtful ? QVariant(DoubtTint) : QVariant();
+        case Qt::ForegroundRole:
+            if (index.column() != Loss) return {};
+            return mistake ? QVariant(MistakeText) : doubtful ? QVariant(DoubtText) : QVariant();
         default: return {};
     }
 }
 
 QVariant AnalysisTable::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    static const QString headers[Columns] = {QStringLiteral("步"),   QStringLiteral("方"),   QStringLiteral("棋步"),
-                                             QStringLiteral("得分"), QStringLiteral("最佳"), QStringLiteral("最佳得分"),
-                                             QStringLiteral("損失"), QStringLiteral("種類")};
+    static const QString headers[Columns] = {
+        QStringLiteral("步"),   QStringLiteral("方"),   QStringLiteral("棋步"),
+        QStringLiteral("得分"), QStringLiteral("最佳"), QStringLiteral("最佳得分"),
+        QStringLiteral("損失"), QStringLiteral("種類"), QStringLiteral("最佳變化")};
     return section >= 0 && section < Columns ? headers[section] : QVariant();
 }

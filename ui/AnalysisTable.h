@@ -1,8 +1,10 @@
 // The analysis of a game as the analysis window's table shows it: a row
 // for each move of the record, its number, side and move there from the
-// start and the rest filled in as the move is judged; a mistake of
-// MistakeLoss stones or more stands out.  It also words the worst mistakes
-// and writes the lines 複製分析 copies, those of selfplay --analyse.
+// start and the rest filled in as the move is judged.  A mistake of
+// MistakeLoss stones or more stands out in red, with the best line there;
+// a loss as large that an estimate may owe to its error stands out in
+// amber, marked doubtful.  It also words the worst mistakes and writes the
+// lines 複製分析 copies, those of selfplay --analyse.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,7 +19,7 @@
 class AnalysisTable : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Number, Side, Move, Played, Best, BestScore, Loss, Kind, Columns };
+    enum Column { Number, Side, Move, Played, Best, BestScore, Loss, Kind, Line, Columns };
 
     explicit AnalysisTable(QObject* parent = nullptr);
 
@@ -32,7 +34,8 @@ public:
     // The judged moves, one a line, in the order of the game.
     QString Lines() const;
     // The three largest losses among the judged moves, as
-    // "第 23 步 白 b7 失 12 子", the proven ones before the estimated.
+    // "第 23 步 白 b7 失 12 子", the proven ones before the estimated; an
+    // estimated loss only beyond the estimate's error.
     QString Worst() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -42,6 +45,7 @@ public:
 
 private:
     QString Text(std::size_t row, int column) const;
+    QString ToolTip(std::size_t row) const;
 
     reversi::GameRecord record_;
     std::vector<std::optional<reversi::MoveAnalysis>> judged_;

@@ -46,7 +46,9 @@ AnalysisWindow::AnalysisWindow(QWidget* owner)
     Table1->setSelectionMode(QAbstractItemView::SingleSelection);
     Table1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table1->verticalHeader()->hide();
-    Table1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The best line takes what room the numbers leave.
+    Table1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table1->horizontalHeader()->setSectionResizeMode(AnalysisTable::Line, QHeaderView::Stretch);
     Button1 = new QPushButton(QStringLiteral("複製分析"), this);
     Button1->setAutoDefault(false);
 

@@ -36,8 +36,9 @@ public:
     explicit AnalysisWindow(QWidget* owner);
     ~AnalysisWindow() override;
 
-    // Analyses `record`, each position within `budget`; a record already
-    // analysed, or under way, is left as it is.
+    // Analyses `record`, each position as deep as 高手's `budget` for a
+    // move chooses; a record already analysed, or under way, is left as it
+    // is.
     void Analyse(const reversi::GameRecord& record, std::chrono::milliseconds budget);
     // The same, with the window brought up in front, taking the focus.
     void Open(const reversi::GameRecord& record, std::chrono::milliseconds budget);
@@ -56,9 +57,10 @@ public:
     QPushButton* Button1;  // 複製分析
 
     static inline const QString Title = QStringLiteral("棋局分析");
-    // The table's memory of positions: the analysis searches each position
-    // once, and the ending's solves help the moves before them.
-    static constexpr std::size_t TableMegabytes = 64;
+    // The memory of positions of each core's search, which each position
+    // starts afresh, so that its verdict is the same every time: the one
+    // selfplay --analyse uses too, so that both give the same rows.
+    static constexpr std::size_t TableMegabytes = reversi::AnalysisSetting{}.tableMegabytes;
 
 signals:
     // The player chose move `number` (from 1) of the record.

@@ -37,7 +37,7 @@ void ScoreGraph::Reset(std::size_t moves) {
 void ScoreGraph::Add(const std::vector<reversi::MoveAnalysis>& moves) {
     for (const reversi::MoveAnalysis& move : moves) {
         if (move.number == 0 || move.number > dots_.size()) continue;
-        dots_[move.number - 1] = Dot{move.ForBlack(), move.playedExact, move.Loss() >= reversi::MistakeLoss};
+        dots_[move.number - 1] = Dot{move.ForBlack(), move.playedExact, move.Mistake()};
         largest_ = std::max(largest_, std::abs(move.ForBlack()));
     }
     update();

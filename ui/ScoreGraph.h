@@ -2,7 +2,7 @@
 // side the score after each move with best play from there, in stones from
 // black's side (black ahead above the zero line, white below), for every
 // move judged so far.  A proven score is a filled dot, an estimate a hollow
-// one; a mistake of MistakeLoss stones or more is red.  A click chooses the
+// one; a mistake (MoveAnalysis::Mistake) is red.  A click chooses the
 // move whose column it falls in; so do the arrow keys with Return.  The
 // chosen move's column is shaded.
 //

@@ -143,22 +143,28 @@ check "a damaged book is named, and the search plays" refuses_book "$work/damage
 # --analyse: a line for each move of the record on standard input, in the
 # game's order; a 4 by 4 game is solved throughout, every line exact and its
 # loss the best score less the played one (or nothing, for a pass that did
-# better than any move).
+# better than any move); a loss of 4 or more is a mistake, with the best
+# line there, which starts with the best move.
 analyses() {
   printf '4\nBa3 Wa4 Bc1 Wd1 Bb4 Wc4 Bd4 Wa2 Ba1 Wb1 Bpass Wd3 Bd2\n' | "$selfplay" --analyse 1000 >"$work/out" ||
     { echo "exited $?"; return 1; }
   mapfile -t lines <"$work/out"
   [ ${#lines[@]} -eq 13 ] || { echo "printed ${#lines[@]} lines"; cat "$work/out"; return 1; }
-  local i number side move played best score loss kind expected
+  local i number side move played best score loss kind verdict first expected mistakes=0
   for i in "${!lines[@]}"; do
-    read -r number side move played best score loss kind <<<"${lines[i]}"
-    [[ ${lines[i]} =~ ^[0-9]+\ [BW]\ ([a-d][1-4]|pass)\ [+-][0-9]+\ ([a-d][1-4]|pass)\ [+-][0-9]+\ [0-9]+\ exact$ ]] ||
+    read -r number side move played best score loss kind verdict first _ <<<"${lines[i]}"
+    [[ ${lines[i]} =~ ^[0-9]+\ [BW]\ ([a-d][1-4]|pass)\ [+-][0-9]+\ ([a-d][1-4]|pass)\ [+-][0-9]+\ [0-9]+\ exact(\ mistake(\ ([a-d][1-4]|pass))+)?$ ]] ||
       { echo "line '${lines[i]}'"; return 1; }
     [ "$number" -eq $((i + 1)) ] || { echo "line $((i + 1)) numbered $number"; return 1; }
     expected=$((score - played))
     [ $expected -ge 0 ] || expected=0
     [ "$loss" -eq $expected ] || { echo "loss in '${lines[i]}'"; return 1; }
+    if [ "$loss" -ge 4 ]; then
+      [ "$verdict" = mistake ] && [ "$first" = "$best" ] || { echo "the mistake in '${lines[i]}'"; return 1; }
+      mistakes=$((mistakes + 1))
+    fi
   done
+  [ $mistakes -gt 0 ] || { echo "no mistake found"; cat "$work/out"; return 1; }
   [ "${lines[10]}" = "11 B pass -12 pass -12 0 exact" ] || { echo "the pass: ${lines[10]}"; return 1; }
   # The game ends on it, black 4 to white 12: the last move scores just that.
   [[ ${lines[12]} =~ ^13\ B\ d2\ -8\  ]] || { echo "the last move: ${lines[12]}"; return 1; }
@@ -172,6 +178,15 @@ transcript() {
   [ "$(cut -d ' ' -f 1-3 "$work/out" | tr '\n' ' ')" = "1 B c5 2 W e6 3 B f3 4 W e3 " ] || { cat "$work/out"; return 1; }
 }
 check "selfplay --analyse reads the usual transcript, mirrored" transcript
+# The same lines every time: the work is counted in nodes, not time.
+same_twice() {
+  local game='f5d6c3d3c4f4f6f3e6e7'
+  [ "$(echo "$game" | "$selfplay" --analyse 100)" = "$(echo "$game" | "$selfplay" --analyse 100)" ] ||
+    { echo "two runs differ"; return 1; }
+  [ "$(echo "$game" | "$selfplay" --analyse 100 | cut -d ' ' -f 7 | head -n 1)" = 0 ] ||
+    { echo "the first move lost something"; return 1; }
+}
+check "selfplay --analyse prints the same lines twice, the first move losing nothing" same_twice
 refuses_record() {  # refuses_record TEXT MESSAGE
   printf '%s' "$1" | "$selfplay" --analyse 50 >"$work/out" 2>"$work/err"
   local status=$?

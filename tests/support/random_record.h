@@ -1,5 +1,6 @@
-// Games for tests: the legal squares of a side, and records of random legal
-// games, strict or with what the side box and PASS allow.
+// Games for tests: the legal squares of a side, the boards of a record,
+// and records of random legal games, strict or with what the side box and
+// PASS allow.
 #pragma once
 
 #include <random>
@@ -26,6 +27,18 @@ struct Oddities {
     unsigned pass = 0;
     unsigned twice = 0;
 };
+
+// The board before each move of a record, and after the last.
+inline std::vector<Position> Positions(const GameRecord& record) {
+    std::vector<Position> positions(1);
+    positions[0].NewGame(record.size);
+    for (const RecordedMove& move : record.moves) {
+        Position next = positions.back();
+        if (move.square) next.PlaceStone(move.side, move.square->x, move.square->y);
+        positions.push_back(next);
+    }
+    return positions;
+}
 
 // A game of random legal stones played to its end, with a pass wherever the
 // side to move has no square, and the oddities asked for.

@@ -107,8 +107,7 @@ TEST_F(Analysis, AfterAShortGameTheTableTheGraphAndTheCopyShowEveryMoveJudged) {
     // The same judgements as the analysis on its own: a 4 by 4 game is
     // solved throughout.
     std::vector<reversi::MoveAnalysis> judged(record.moves.size());
-    reversi::StrongPlayer player(16, 1);
-    reversi::AnalyseGame(record, player, 1000ms,
+    reversi::AnalyseGame(record, {1000ms, 1, 16},
                          [&](const reversi::MoveAnalysis& row) { judged[row.number - 1] = row; });
     QStringList lines;
     for (const reversi::MoveAnalysis& row : judged) lines << WithoutBest(QString::fromStdString(AnalysisLine(row)));
@@ -150,6 +149,52 @@ TEST_F(Analysis, AfterAShortGameTheTableTheGraphAndTheCopyShowEveryMoveJudged) {
     window->Table1->setFocus();
     QTest::keyClick(window->Table1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), window->Lines()) << "the whole table, not the cell in focus";
+}
+
+TEST(AnalysisRows, AMistakeShowsItsBestLineAndADoubtfulLossItsOwnMark) {
+    // Four moves of an 8 by 8 game: a proven mistake, an estimated loss
+    // beyond the estimate's error, one within it, and a move that loses
+    // nothing.
+    const reversi::GameRecord record = reversi::ReadRecord("8 Bc5 Wc6 Bd6 We6").record.value();
+    const auto row = [&](std::size_t number, int played, int best, bool exact, int doubt) {
+        reversi::MoveAnalysis move;
+        move.number = number;
+        move.side = record.moves[number - 1].side;
+        move.move = record.moves[number - 1].square;
+        move.played = played;
+        move.bestScore = best;
+        move.playedExact = move.bestExact = exact;
+        move.best = reversi::Square{3, 2};
+        move.line = {reversi::Square{3, 2}, std::nullopt, reversi::Square{4, 2}};
+        move.doubt = doubt;
+        return move;
+    };
+    AnalysisTable table;
+    table.Reset(record);
+    table.Add({row(1, -3, 5, true, 0), row(2, -2, 7, false, 6), row(3, 1, 6, false, 6), row(4, 2, 2, false, 6)});
+    const auto cell = [&](int r, AnalysisTable::Column column, int role = Qt::DisplayRole) {
+        return table.index(r, column).data(role);
+    };
+    EXPECT_EQ(table.headerData(AnalysisTable::Line, Qt::Horizontal).toString(), "最佳變化");
+    EXPECT_EQ(cell(0, AnalysisTable::Line).toString(), "d3 pass e3") << "a mistake's best line";
+    EXPECT_EQ(cell(1, AnalysisTable::Line).toString(), "d3 pass e3");
+    EXPECT_EQ(cell(2, AnalysisTable::Line).toString(), "") << "no line where the loss is in doubt";
+    EXPECT_EQ(cell(0, AnalysisTable::Loss).toString(), "8");
+    EXPECT_EQ(cell(2, AnalysisTable::Loss).toString(), "5？") << "a doubtful loss is marked";
+    EXPECT_FALSE(cell(2, AnalysisTable::Loss, Qt::ToolTipRole).toString().isEmpty()) << "saying why";
+    const QVariant mistakeTint = cell(0, AnalysisTable::Move, Qt::BackgroundRole);
+    const QVariant doubtTint = cell(2, AnalysisTable::Move, Qt::BackgroundRole);
+    ASSERT_TRUE(mistakeTint.isValid() && doubtTint.isValid());
+    EXPECT_EQ(cell(1, AnalysisTable::Move, Qt::BackgroundRole), mistakeTint) << "a believed estimate is a mistake";
+    EXPECT_NE(doubtTint, mistakeTint) << "a doubtful loss is not shown as a mistake";
+    EXPECT_FALSE(cell(3, AnalysisTable::Move, Qt::BackgroundRole).isValid());
+    EXPECT_EQ(table.Worst(), "第 1 步 黑 c5 失 8 子；第 2 步 白 c6 失 9 子（估計）")
+        << "the proven first, and no doubtful loss";
+    EXPECT_EQ(table.Lines(),
+              "1 B c5 -3 d3 +5 8 exact mistake d3 pass e3\n"
+              "2 W c6 -2 d3 +7 9 estimate mistake d3 pass e3\n"
+              "3 B d6 +1 d3 +6 5 estimate doubtful\n"
+              "4 W e6 +2 d3 +2 0 estimate\n");
 }
 
 TEST_F(Analysis, ChoosingAMoveTakesTheGameToThePositionBeforeIt) {
