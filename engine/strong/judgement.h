@@ -14,6 +14,7 @@
 #include "endgame.h"
 #include "midgame.h"
 #include "solve.h"
+#include "strong_player.h"
 
 namespace reversi::strong {
 inline namespace REVERSI_STRONG_ISA {
@@ -40,7 +41,7 @@ public:
 
     // The best line's length, its first move included: enough to see
     // what the best move is for.
-    static constexpr int LinePlies = 6;
+    static constexpr int LinePlies = static_cast<int>(StrongJudgement::LineLength);
 
     // The table is this search's alone, and empty.
     Judgement(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
@@ -114,7 +115,7 @@ private:
     std::vector<int> EstimatedLine(const Position& p, const Judged::Rated& move) {
         return Line(p, move.square, [&](const Position& at, const Set& moves, bool) {
             const auto known = table_.Probe(B::Hash(at) ^ EstimateSalt);
-            return known && known->move >= 0 && B::Has(moves, known->move) ? int{known->move} : NoSquare;
+            return known && known->move != NoSquare && B::Has(moves, known->move) ? int{known->move} : NoSquare;
         });
     }
 

@@ -1,6 +1,7 @@
 #include "strong_player.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "../processors.h"
@@ -101,9 +102,43 @@ std::vector<StrongRating> StrongPlayer::RateMoves(const Position& position, Side
     return ratings;
 }
 
+namespace {
+
+// A judgement of a position the book proves: its score, the moves the book
+// proves, and the best line as far as the book goes.
+std::optional<StrongJudgement> BookJudgement(const strong::OpeningBook& book, const Position& position, Side side) {
+    const std::optional<StrongAnswer> answer = strong::BookAnswer(book, position, side);
+    if (!answer) return std::nullopt;
+    StrongJudgement judged;
+    judged.score = answer->score;
+    judged.exact = true;
+    judged.depth = strong::EmptySquares(position);
+    int known = 0;
+    for (const StrongRating& rating : strong::BookRatings(book, position, side, known))
+        if (rating.exact) judged.moves.push_back(rating);
+    Position at = position;
+    for (std::optional<StrongAnswer> next = answer; next && judged.line.size() < StrongJudgement::LineLength;
+         next = strong::BookAnswer(book, at, side)) {
+        judged.line.push_back(next->square);
+        at = strong::After(at, side, next->square);
+        side = Opponent(side);
+        if (!at.HasLegalMove(side) && at.HasLegalMove(Opponent(side))) {
+            judged.line.push_back(std::nullopt);
+            side = Opponent(side);
+        }
+    }
+    while (!judged.line.empty() && !judged.line.back()) judged.line.pop_back();
+    return judged;
+}
+
+}  // namespace
+
 StrongJudgement StrongPlayer::Judge(const Position& position, Side side, const StrongEffort& effort,
                                     const std::atomic<bool>* cancel) {
-    return For(side).Judge(position, side, effort, cancel);
+    strong::Backend& backend = For(side);
+    if (const auto* book = BookFor(position))
+        if (auto judged = BookJudgement(*book, position, side)) return *std::move(judged);
+    return backend.Judge(position, side, effort, cancel);
 }
 
 void StrongPlayer::RateInRounds(const Position& position, Side side, std::chrono::milliseconds total,

@@ -74,8 +74,9 @@ struct StrongJudgement {
     double score = 0;
     bool exact = false;
     // The best line: the best move, then both sides' best replies (a pass
-    // as none), a few moves long.
+    // as none), up to LineLength moves long.
     std::vector<std::optional<Square>> line;
+    static constexpr std::size_t LineLength = 6;
     int depth = 0;  // plies searched; the empties when exact
     std::uint64_t nodes = 0;
     bool complete = true;  // false when cancelled before anything was known
@@ -130,6 +131,8 @@ public:
     // calling thread alone with a table that starts empty: the same
     // question always gets the same answer, whatever the machine's load,
     // its cores or what was asked before.  For judging a game's moves.
+    // Where the opening book proves the position, its exact scores (and
+    // the moves it proves) stand instead.
     StrongJudgement Judge(const Position& position, Side side, const StrongEffort& effort,
                           const std::atomic<bool>* cancel = nullptr);
 
