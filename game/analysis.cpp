@@ -13,10 +13,7 @@
 #include <utility>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
+#include "engine/processors.h"
 #include "game/analysis_calibration.h"
 
 namespace reversi {
@@ -65,16 +62,6 @@ int Empties(const Position& position) {
 // Each thread has a table of its own: beyond a few, the memory they take
 // costs more than the time they save.
 constexpr int MostThreads = 8;
-
-// The cores this process may run on, which a `taskset` narrows; the
-// machine's count where the system does not say.
-int UsableCores() {
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(CPU_COUNT(&set), 1);
-#endif
-    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
-}
 
 // The positions of a game to judge, each a board and the side to move, in
 // the order they are first needed; judged by every thread that shares the
@@ -260,7 +247,7 @@ void AnalyseGame(const GameRecord& record, const AnalysisSetting& setting,
         judgements.Want(after(i));
         judgements.Want(before(i));
     }
-    judgements.Start((setting.threads > 0 ? setting.threads : std::min(UsableCores(), MostThreads)) - 1);
+    judgements.Start((setting.threads > 0 ? setting.threads : std::min(UsableProcessors(), MostThreads)) - 1);
     for (std::size_t i = record.moves.size(); i-- > 0;) {
         const StrongJudgement* judgedAfter = judgements.Get(after(i));
         const StrongJudgement* judgedBefore = judgements.Get(before(i));

@@ -37,12 +37,25 @@ constexpr Pace PaceOf(int size) {
 }
 
 // How far the estimate of a position strays from a search twenty times
-// as long, in stones of a move's loss, by the position's empty squares: a
-// loss within it may be the estimate's error.
+// as long, in stones of a move's loss, by the position's empty squares:
+// nine moves in ten strayed no further (analysis_bench --doubt, on every
+// legal move of 14 games of 8 by 8 and 8 of 6 by 6 played by the strong
+// player, strong, weak and with blunders, at the default second).  A loss
+// within it may be the estimate's error.  One entry a band of five
+// empties, the first for 21 to 25 (and fewer, where a short time leaves
+// them to estimates); the last band stands for any more.  The larger
+// boards, not measured, take the largest figure measured.
+inline constexpr int BandEmpties = 5;
+inline constexpr std::array<int, 8> DoubtOf8{7, 8, 7, 7, 4, 4, 3, 2};
+inline constexpr std::array<int, 3> DoubtOf6{10, 7, 5};
+inline constexpr int UnmeasuredDoubt = 10;
+
 constexpr int Doubt(int size, int empties) {
-    (void)size;
-    (void)empties;
-    return 6;
+    const auto band = [&](const auto& table) {
+        const int i = std::clamp((empties - 21) / BandEmpties, 0, static_cast<int>(table.size()) - 1);
+        return table[static_cast<std::size_t>(i)];
+    };
+    return size <= 6 ? band(DoubtOf6) : size <= 8 ? band(DoubtOf8) : UnmeasuredDoubt;
 }
 
 }  // namespace reversi::analysis

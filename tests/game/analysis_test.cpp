@@ -472,7 +472,9 @@ TEST(Analysis, ABlunderPlantedAtFourteenEmptiesIsTheLargestProvenLoss) {
     EXPECT_EQ(worst->Loss(), planted) << AnalysisLine(*worst);
     EXPECT_TRUE(worst->Exact() && worst->Mistake()) << AnalysisLine(*worst);
     for (const MoveAnalysis& row : rows)
-        if (&row != &*worst) EXPECT_EQ(row.Loss(), 0) << AnalysisLine(row);
+        if (&row != &*worst) {
+            EXPECT_EQ(row.Loss(), 0) << AnalysisLine(row);
+        }
 }
 
 TEST(Analysis, TheBestLineOfAMistakeIsLegalFromItsPosition) {
