@@ -1,8 +1,8 @@
 // How far the analysis of a game (game/analysis.h) can be trusted, and how
 // long it takes, on a fixed set of games.
 //
-//   build/bench/analysis_bench [--ms MS] [--threads N] GAMES_FILE
-//   build/bench/analysis_bench --doubt [--ms MS] [--threads N] GAMES_FILE
+//   build/bench/analysis_bench [--verbose] [--ms MS] [--threads N] GAMES_FILE
+//   build/bench/analysis_bench --doubt [--raw] [--ms MS] [--threads N] GAMES_FILE
 //   build/bench/analysis_bench --make SEED GAMES_A_KIND SIZE...
 //
 // A games file holds a game a line: its kind (strong, weak, planted), a
@@ -17,12 +17,16 @@
 // from estimates that a search twenty times as long confirms (a loss of
 // MistakeLoss or more there too: the precision), the longer search's
 // losses of MistakeLoss or more that the analysis named (the recall), and
-// the time of each analysis.
+// the time of each analysis.  --verbose prints each row named a mistake or
+// doubtful, or that the longer search makes a mistake, with that search's
+// loss.
 //
 // --doubt measures what game/analysis_calibration.h keeps: for every legal
 // move of every position the analysis estimates, how far its loss strays
 // from the loss a search twenty times as long gives it, by the position's
-// empty squares.
+// empty squares; --raw first prints a line for each move: "move", the
+// size, the empties, the quick search's score of the position and the
+// move's loss by it, the same by the longer search, and their depths.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -98,8 +102,10 @@ void OnThreads(std::size_t count, int threads, const std::function<void(std::siz
 
 // ---- Making games --------------------------------------------------------
 
-// One game of `kind` from an opening of two random moves; planted: at move
-// `plantAt` (from 0) the move the quick rating likes least.
+// One game of `kind`: weak, the strong player's level 2 after two random
+// moves; strong and planted, its full strength (100 ms a move) after four
+// random moves, so that the games differ; planted, at move `plantAt` (from
+// 0) the move the quick rating likes least.
 GameRecord PlayGame(int size, const std::string& kind, std::mt19937_64& dice, std::size_t plantAt) {
     StrongPlayer player(64, 1);
     Position p;
@@ -120,7 +126,7 @@ GameRecord PlayGame(int size, const std::string& kind, std::mt19937_64& dice, st
             square = std::min_element(quick.moves.begin(), quick.moves.end(), [](const auto& a, const auto& b) {
                          return a.score < b.score;
                      })->square;
-        } else if (record.moves.size() >= 2) {
+        } else if (record.moves.size() >= (kind == "weak" ? 2u : 4u)) {
             square = player.Think(p, side, std::chrono::milliseconds(100), nullptr, level).square;
         }
         p.PlaceStone(side, square.x, square.y);
@@ -184,7 +190,7 @@ struct Tally {
     }
 };
 
-Tally Check(const Game& game, const AnalysisSetting& setting, int threads) {
+Tally Check(const Game& game, const AnalysisSetting& setting, int threads, bool verbose) {
     Tally tally;
     double first = 0, second = 0;
     const std::vector<MoveAnalysis> rows = Analyse(game.record, setting, first);
@@ -198,6 +204,7 @@ Tally Check(const Game& game, const AnalysisSetting& setting, int threads) {
     StrongEffort longer = AnalysisEffort(game.record.size, setting.thinking);
     longer.nodes *= Longer;
     std::vector<Tally> each(rows.size());
+    std::vector<std::string> details(rows.size());
     OnThreads(rows.size(), threads, [&](std::size_t i) {
         const MoveAnalysis& row = rows[i];
         const RecordedMove& move = game.record.moves[i];
@@ -223,7 +230,12 @@ Tally Check(const Game& game, const AnalysisSetting& setting, int threads) {
             ++t.longerMistakes;
             t.longerNamed += row.Mistake();
         }
+        if (verbose && (mistake || row.Mistake() || row.Doubtful()))
+            details[i] = "  " + AnalysisLine(row) + " | longer: loss " + std::to_string(std::lround(loss.value_or(0))) +
+                         ", best " + std::to_string(std::lround(judged.score)) + ", depth " +
+                         std::to_string(judged.depth) + "\n";
     });
+    for (const std::string& detail : details) std::fputs(detail.c_str(), stdout);
     for (const Tally& t : each) {
         Tally counted = t;
         counted.seconds = counted.slowest = 0;
@@ -234,7 +246,7 @@ Tally Check(const Game& game, const AnalysisSetting& setting, int threads) {
 
 // ---- The estimate's doubt ------------------------------------------------
 
-int Doubt(const std::vector<Game>& games, const AnalysisSetting& setting, int threads) {
+int Doubt(const std::vector<Game>& games, const AnalysisSetting& setting, int threads, bool raw) {
     struct Job {
         const Game* game;
         Position position;
@@ -261,10 +273,14 @@ int Doubt(const std::vector<Game>& games, const AnalysisSetting& setting, int th
         effort.nodes *= Longer;
         const StrongJudgement slow = player.Judge(job.position, job.side, effort);
         const std::lock_guard lock(mutex);
-        for (std::size_t m = 0; m < quick.moves.size(); ++m)
-            losses[{size, Empties(job.position)}].push_back(
-                {static_cast<int>(std::lround(quick.score) - std::lround(quick.moves[m].score)),
-                 static_cast<int>(std::lround(slow.score) - std::lround(slow.moves[m].score))});
+        for (std::size_t m = 0; m < quick.moves.size(); ++m) {
+            const int quickLoss = static_cast<int>(std::lround(quick.score) - std::lround(quick.moves[m].score));
+            const int slowLoss = static_cast<int>(std::lround(slow.score) - std::lround(slow.moves[m].score));
+            losses[{size, Empties(job.position)}].push_back({quickLoss, slowLoss});
+            if (raw)
+                std::printf("move %d %d %+.0f %d %+.0f %d %d %d\n", size, Empties(job.position), quick.score, quickLoss,
+                            slow.score, slowLoss, quick.depth, slow.depth);
+        }
     });
     // By bands of empties: how far the quick loss strays, and the least
     // loss beyond which the quick estimate's mistakes are the longer
@@ -309,11 +325,15 @@ int main(int argc, char** argv) {
         return Make(std::strtoull(args[1].c_str(), nullptr, 10), std::atoi(args[2].c_str()), sizes);
     }
     AnalysisSetting setting;
-    bool doubt = false;
+    bool doubt = false, raw = false, verbose = false;
     const char* file = nullptr;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--doubt") {
             doubt = true;
+        } else if (args[i] == "--raw") {
+            raw = true;
+        } else if (args[i] == "--verbose") {
+            verbose = true;
         } else if (args[i] == "--ms" && i + 1 < args.size()) {
             setting.thinking = std::chrono::milliseconds(std::atoi(args[++i].c_str()));
         } else if (args[i] == "--threads" && i + 1 < args.size()) {
@@ -324,18 +344,18 @@ int main(int argc, char** argv) {
     }
     if (!file) {
         std::fputs(
-            "usage: analysis_bench [--doubt] [--ms MS] [--threads N] GAMES_FILE\n"
+            "usage: analysis_bench [--verbose | --doubt [--raw]] [--ms MS] [--threads N] GAMES_FILE\n"
             "       analysis_bench --make SEED GAMES_A_KIND SIZE...\n",
             stderr);
         return 2;
     }
     const std::vector<Game> games = ReadGames(file);
     const int threads = setting.threads > 0 ? setting.threads : static_cast<int>(std::thread::hardware_concurrency());
-    if (doubt) return Doubt(games, setting, threads);
+    if (doubt) return Doubt(games, setting, threads, raw);
     std::map<std::string, Tally> kinds;
     Tally all;
     for (std::size_t g = 0; g < games.size(); ++g) {
-        const Tally t = Check(games[g], setting, threads);
+        const Tally t = Check(games[g], setting, threads, verbose);
         const std::string name =
             games[g].kind + " " + std::to_string(games[g].record.size) + "x" + std::to_string(games[g].record.size);
         t.Print(("game " + std::to_string(g + 1) + " " + name).c_str());
