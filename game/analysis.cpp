@@ -234,6 +234,8 @@ StrongEffort AnalysisEffort(int size, std::chrono::milliseconds thinking) {
     // Each empty square more makes a solve about three times as long.
     effort.exactEmpties =
         std::max(0, pace.exactEmpties + static_cast<int>(std::lround(std::log(seconds) / std::log(3.0))));
+    // Up to 5 by 5 the whole game is solved in a blink.
+    if (size * size <= analysis::SolvedWhole) effort.exactEmpties = size * size;
     return effort;
 }
 

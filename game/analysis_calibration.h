@@ -36,6 +36,10 @@ constexpr Pace PaceOf(int size) {
     return {nodes, 18};
 }
 
+// Boards of at most this many squares are solved from the first move:
+// 5 by 5 from the start takes about 300 k nodes.
+inline constexpr int SolvedWhole = 25;
+
 // How far the estimate of a position strays from a search twenty times
 // as long, in stones of a move's loss, by the position's empty squares:
 // nine moves in ten strayed no further (analysis_bench --doubt, on every

@@ -119,6 +119,13 @@ TEST(Analysis, EveryRowOfSmallGamesIsPerfectPlayExactly) {
     }
 }
 
+TEST(Analysis, AFiveByFiveGameIsProvenFromItsFirstMoveHoweverShortTheTime) {
+    std::mt19937_64 random(0x55);
+    const GameRecord record = OddGame(5, random);
+    for (const MoveAnalysis& row : Analyse(record, std::chrono::milliseconds(1)))
+        EXPECT_TRUE(row.Exact()) << AnalysisLine(row);
+}
+
 TEST(Analysis, TheEndOfASixBySixGameIsPerfectPlayExactly) {
     // A game of random moves, as a beginner plays, with mistakes to find;
     // its last twelve moves are solved within the budget, however busy the

@@ -151,6 +151,29 @@ TEST_F(Analysis, AfterAShortGameTheTableTheGraphAndTheCopyShowEveryMoveJudged) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), window->Lines()) << "the whole table, not the cell in focus";
 }
 
+TEST_F(Analysis, TheWindowShowsTheRowsSelfplayPrintsEveryTime) {
+    // An 8 by 8 opening, estimated throughout, at a tenth of a second.
+    form->SetThinkingTime(100ms);
+    NewBoard(8);
+    for (int turn = 0; turn < 3; ++turn) ClickSquare(*FirstLegal());
+    const reversi::GameRecord record = form->Game().Record();
+    AnalysisWindow* window = Open();
+    ASSERT_TRUE(window && Finished(window));
+    QString lines;
+    for (const int threads : {1, 3}) {
+        std::vector<reversi::MoveAnalysis> rows(record.moves.size());
+        reversi::AnalyseGame(record, {100ms, threads},
+                             [&](const reversi::MoveAnalysis& row) { rows[row.number - 1] = row; });
+        QString these;
+        for (const reversi::MoveAnalysis& row : rows) these += QString::fromStdString(AnalysisLine(row)) + '\n';
+        if (threads > 1) {
+            EXPECT_EQ(these, lines) << "on one thread and on three";
+        }
+        lines = these;
+    }
+    EXPECT_EQ(window->Lines(), lines) << "the best moves too";
+}
+
 TEST(AnalysisRows, AMistakeShowsItsBestLineAndADoubtfulLossItsOwnMark) {
     // Four moves of an 8 by 8 game: a proven mistake, an estimated loss
     // beyond the estimate's error, one within it, and a move that loses
