@@ -42,6 +42,7 @@ public:
     }
     int Answer() const { return best_; }
     int First() const { return first_; }
+    int Alpha() const { return alpha_; }
     int Beta() const { return beta_; }
 
     // The score of a child: search(alpha, beta) is its score from this

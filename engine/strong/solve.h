@@ -1,11 +1,10 @@
 // The root of an exact solve, on every thread of the table: the calling
 // thread closes in on the score by windows of width one, and the helpers
-// search the window it is asking about, filling the table with what it
-// needs, and drop it as soon as it has the answer.
+// take moves of the nodes it splits (split.h), and of those they split in
+// turn, until it has the answer.
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "choice.h"
 #include "endgame.h"
 #include "midgame.h"
+#include "split.h"
 #include "search_board.h"
 #include "threads.h"
 
@@ -36,50 +36,40 @@ public:
     Choice Solve(const Position& p, const Limit& limit, int guess = NoGuess, bool findMove = true) {
         const int helpers = table_.Threads() - 1;
         if (helpers <= 0) return SolveMoves(p, limit, nullptr, guess, findMove);
-        Windows windows;
+        Splits<B> splits(table_.Threads());
+        std::atomic<bool> solved{false};
         std::vector<std::uint64_t> nodes(static_cast<std::size_t>(helpers));
-        Helpers<> threads([&] {
-            for (auto& over : windows.over) over.store(true, std::memory_order_relaxed);
-            windows.count.store(-1, std::memory_order_release);
-            windows.count.notify_all();
-        });
+        Helpers<> threads([&] { solved.store(true, std::memory_order_relaxed); });
         threads.Start(helpers, [&](int t) {
-            for (int seen = 0;;) {
-                windows.count.wait(seen, std::memory_order_acquire);
-                const int published = windows.count.load(std::memory_order_acquire);
-                if (published < 0) break;
-                seen = published;
-                const auto window = static_cast<std::size_t>(published - 1);
-                const Limit l(limit.Deadline(), &windows.over[window]);
-                Endgame<B> solver(table_, l);
-                const int beta = windows.beta[window];
-                solver.Solve(p, beta - 1, beta);
-                nodes[static_cast<std::size_t>(t)] += solver.Nodes();
+            Endgame<B> solver(table_, limit, &splits);
+            for (int waits = 0; !solved.load(std::memory_order_relaxed);) {
+                if (Split<B>* split = splits.Join()) {
+                    waits = 0;
+                    splits.Idle(-1);
+                    solver.Help(*split);
+                    splits.Idle(1);
+                } else {
+                    Splits<B>::Pause(waits);
+                }
             }
+            nodes[static_cast<std::size_t>(t)] = solver.Nodes();
         });
-        Choice choice = SolveMoves(p, limit, &windows, guess, findMove);
+        // Threads the system refused are never idle.
+        splits.Idle(threads.Started() - helpers);
+        Choice choice = SolveMoves(p, limit, &splits, guess, findMove);
         threads.Finish();
         for (const auto n : nodes) choice.nodes += n;
         return choice;
     }
 
 private:
-    // The windows the root asks about, one after the other, for the
-    // helpers to search beside it.
-    struct Windows {
-        static constexpr int Most = 64;  // later windows the caller asks alone
-        std::atomic<int> count{0};       // published so far; -1 once solved
-        std::array<int, Most> beta{};
-        std::array<std::atomic<bool>, Most> over{};
-    };
-
-    Choice SolveMoves(const Position& p, const Limit& limit, Windows* windows, int guess, bool findMove) {
+    Choice SolveMoves(const Position& p, const Limit& limit, Splits<B>* splits, int guess, bool findMove) {
         Choice choice;
         choice.kind = Choice::Kind::Move;
         choice.depth = B::Empties(p);
-        Endgame<B> solver(table_, limit);
+        Endgame<B> solver(table_, limit, splits);
         if (guess == NoGuess) guess = choice.depth >= 14 ? Guess(p) : 0;
-        const int score = RootScore(solver, p, guess, windows);
+        const int score = RootScore(solver, p, guess);
         const Word key = B::Hash(p) ^ ExactSalt;
         if (findMove) {
             // The best move: the first child that reaches the score, which
@@ -105,18 +95,11 @@ private:
     // The exact score, by windows of width one that close in on it from a
     // guess: each answers only whether the score reaches a value, which
     // costs a fraction of a search with an open window.
-    int RootScore(Endgame<B>& solver, const Position& p, int guess, Windows* windows) {
+    int RootScore(Endgame<B>& solver, const Position& p, int guess) {
         int lower = -Infinity, upper = Infinity;
-        for (int asked = 0; lower < upper && !solver.Aborted(); ++asked) {
+        while (lower < upper && !solver.Aborted()) {
             const int beta = guess == lower ? guess + 1 : guess;
-            const bool shared = windows != nullptr && asked < Windows::Most;
-            if (shared) {
-                windows->beta[static_cast<std::size_t>(asked)] = beta;
-                windows->count.store(asked + 1, std::memory_order_release);
-                windows->count.notify_all();
-            }
             guess = solver.Solve(p, beta - 1, beta);
-            if (shared) windows->over[static_cast<std::size_t>(asked)].store(true, std::memory_order_relaxed);
             (guess >= beta ? lower : upper) = guess;
         }
         return lower;

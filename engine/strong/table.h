@@ -64,23 +64,6 @@ constexpr Knowledge Proven(int score, int move, int depth) {
 inline constexpr Word ExactSalt = 0x5A17ull << 48;
 inline constexpr Word EstimateSalt = 0x3E57ull << 48;
 
-// Which positions some thread is searching at this moment, so that another
-// thread looks at the other moves first and comes back to these later,
-// when their result is likely in the table.
-class Busy {
-public:
-    bool Has(Word key) const { return slots_[key & Mask].load(std::memory_order_relaxed) == key; }
-    void Enter(Word key) { slots_[key & Mask].store(key, std::memory_order_relaxed); }
-    void Leave(Word key) {
-        Word mine = key;
-        slots_[key & Mask].compare_exchange_strong(mine, 0, std::memory_order_relaxed);
-    }
-
-private:
-    static constexpr std::size_t Mask = (1 << 14) - 1;
-    std::atomic<Word> slots_[Mask + 1] = {};
-};
-
 constexpr std::size_t PowerOfTwoAtMost(std::size_t n) {
     std::size_t p = 1;
     while (p * 2 <= n) p *= 2;
@@ -173,7 +156,6 @@ public:
     // How many threads search with this table at once.
     int Threads() const { return threads_; }
     void SetThreads(int threads) { threads_ = threads; }
-    Busy& InProgress() { return busy_; }
 
     std::optional<Knowledge> Probe(Word key) const {
         for (Slot& slot : buckets_[key & mask_].slots)
@@ -221,7 +203,6 @@ private:
     std::size_t mask_;
     std::uint8_t age_ = 1;
     int threads_ = 1;
-    Busy busy_;
 };
 
 }  // namespace REVERSI_STRONG_ISA
