@@ -57,9 +57,11 @@ struct Options {
 // won 12 of 20 games on 10 by 10 where the fit of all together won 6.5),
 // with a steep shrink of rare configurations; 8 by 8 keeps the way its
 // table was first learned.  The larger the board, the longer a game and
-// the fewer fit in a few minutes on two cores (8 by 8: half an hour);
-// from 15 by 15 on, so few games left a table that lost to the hand
-// weights (16 by 16 and 20 by 20: 7 of 20 games), and the game ships none.
+// the fewer fit in a few minutes on two cores (8 by 8: half an hour).
+// On 16 by 16, 1,600 games left a table that lost to the hand weights
+// (7 of 20 games) and 4,800 one that beats them; the other sizes from
+// 15 by 15 on have only the few games of a first run, and the game ships
+// no table for them.
 struct SizeDefaults {
     int games, exactFrom, checkExact;
     bool searchLabels, termsFirst;
@@ -78,7 +80,7 @@ constexpr SizeDefaults Defaults[] = {
     {3000, 12, 30, true, true, 64},     // 13
     {3000, 12, 30, true, true, 64},     // 14
     {1600, 12, 30, true, true, 64},     // 15
-    {1600, 12, 30, true, true, 64},     // 16
+    {4800, 12, 30, true, true, 64},     // 16
     {1000, 12, 30, true, true, 64},     // 17
     {800, 12, 30, true, true, 64},      // 18
     {600, 12, 30, true, true, 64},      // 19
