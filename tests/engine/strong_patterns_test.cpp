@@ -78,8 +78,9 @@ TYPED_TEST(StrongPatterns, EachPatternsCopiesAreTheImagesOfItsFirstCopy) {
         const auto& shape = Layout::Shapes[k];
         EXPECT_LE(Layout::SquaresOf(k), MostPatternSquares);
         for (int bit = 0; bit < 64; ++bit) {
-            if ((shape.squares >> bit) & 1)
+            if ((shape.squares >> bit) & 1) {
                 EXPECT_TRUE(bit / 8 < N && bit % 8 < N) << "pattern " << k << " off the board";
+            }
         }
         std::vector<std::vector<int>> copies;
         for (int c = 0; c < shape.copies; ++c) {
