@@ -20,6 +20,9 @@ public:
     // No deadline and no one to cancel: search to the end.
     Limit() = default;
     Limit(Clock::time_point deadline, const std::atomic<bool>* cancel) : deadline_(deadline), cancel_(cancel) {}
+    // `outer`'s limit, with a deadline no later than `deadline`.
+    Limit(Clock::time_point deadline, const Limit& outer)
+        : deadline_(std::min(deadline, outer.deadline_)), cancel_(outer.cancel_), stopped_(outer.stopped_.load()) {}
 
     bool Reached() const {
         if (stopped_.load(std::memory_order_relaxed)) return true;
@@ -44,8 +47,9 @@ private:
 // and a board of several words searches several times slower than one of
 // one word.  Up to 5 by 5 the whole game is solved in a blink (5 by 5 from
 // the start: about 300 k nodes), so every position is within reach.
+inline constexpr int WholeGameCells = 25;
 inline int ExactReach(std::chrono::milliseconds budget, int cells) {
-    if (cells <= 25) return cells;
+    if (cells <= WholeGameCells) return cells;
     const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
     const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
     return cells <= 64 ? reach : reach - 4;

@@ -55,7 +55,19 @@ public:
         }
         const auto start = Limit::Clock::now();
         const int empties = B::Empties(p);
-        const bool solvable = empties <= std::min(ExactReach(budget, B::Cells), reach.exact);
+        bool solvable = empties <= std::min(ExactReach(budget, B::Cells), reach.exact);
+        std::uint64_t nodes = 0;
+        if (solvable && B::Cells <= WholeGameCells) {
+            // A board this small is solved whole in a blink: solve first, on
+            // this thread, before threads are started for a search that
+            // would only spend the budget.  Should half the budget not do
+            // (5 by 5 on a very short clock), the search has the rest.
+            const Limit half(start + budget / 2, limit);
+            const Choice solved = RootSolve<B>(table_).SolveHere(p, half);
+            if (solved.complete) return solved;
+            nodes = solved.nodes;
+            solvable = false;
+        }
         // Before trying to solve, a short search leaves a good move in case
         // the solve does not finish in time.
         const auto searchEnd = solvable ? start + budget / 6 : start + budget;
@@ -63,6 +75,7 @@ public:
         choice = OnEveryThread(table_.Threads(), searchLimit, [&](const Limit& l) {
             return Deepen<B>(table_, p, std::min(empties, reach.depth), start, l, limit);
         });
+        choice.nodes += nodes;
         if (solvable && !limit.Reached()) {
             // The search's estimate is the solve's first guess.
             const int guess = choice.depth > 0 ? choice.score.InStones().value : RootSolve<B>::NoGuess;

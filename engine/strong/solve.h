@@ -62,6 +62,10 @@ public:
         return choice;
     }
 
+    // The same on the calling thread alone, for a position so small that
+    // starting helpers would cost more than the solve.
+    Choice SolveHere(const Position& p, const Limit& limit) { return SolveMoves(p, limit, nullptr, NoGuess, true); }
+
 private:
     Choice SolveMoves(const Position& p, const Limit& limit, Splits<B>* splits, int guess, bool findMove) {
         Choice choice;

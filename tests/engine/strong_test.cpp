@@ -318,6 +318,17 @@ TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
         EXPECT_TRUE(e.IsLegalMove(Side::Black, answer.square.x, answer.square.y)) << size;
         EXPECT_EQ(answer.exact, size == 4) << size;
     }
+    // 5 by 5 is solved first; on a clock too short for that, the search
+    // that follows the cut solve still gives a legal move.
+    {
+        Position e;
+        e.NewGame(5);
+        const auto answer = player.Think(e, Side::Black, std::chrono::milliseconds(1));
+        ASSERT_EQ(answer.kind, StrongAnswer::Kind::Move);
+        EXPECT_TRUE(e.IsLegalMove(Side::Black, answer.square.x, answer.square.y));
+        const auto ample = player.Think(e, Side::Black, std::chrono::seconds(5));
+        EXPECT_TRUE(ample.exact);
+    }
     // Near the end, thinking is solving.
     const auto p = Read("--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X");
     const auto answer = player.Think(p.position, p.side, std::chrono::seconds(20));
