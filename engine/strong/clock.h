@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "isa.h"
 
@@ -47,10 +48,31 @@ private:
 // and a board of several words searches several times slower than one of
 // one word.  Up to 5 by 5 the whole game is solved in a blink (5 by 5 from
 // the start: about 300 k nodes), so every position is within reach.
+//
+// 6 by 6 is measured instead: the usual (median) time of a solve on two
+// threads, in milliseconds, at 20 to 28 empties (the odd ones between the
+// even ones measured); beyond them each empty fewer is taken as twice as
+// quick, each empty more as two and a half times as slow, on the slow side
+// of the measured growth.  The solve has five sixths of the budget (the
+// search before it takes the rest), so a second reaches 24.
 inline constexpr int WholeGameCells = 25;
+inline constexpr int SixBySixCells = 36;
+inline constexpr int SixBySixFirstMeasured = 20;
+inline constexpr double SixBySixSolveMs[] = {100, 115, 130, 300, 550, 1100, 2300, 4500, 8000};
+inline double SixBySixSolveTime(int empties) {
+    constexpr int last = SixBySixFirstMeasured + static_cast<int>(std::size(SixBySixSolveMs)) - 1;
+    if (empties < SixBySixFirstMeasured) return SixBySixSolveMs[0] / std::pow(2.0, SixBySixFirstMeasured - empties);
+    if (empties > last) return SixBySixSolveMs[last - SixBySixFirstMeasured] * std::pow(2.5, empties - last);
+    return SixBySixSolveMs[empties - SixBySixFirstMeasured];
+}
 inline int ExactReach(std::chrono::milliseconds budget, int cells) {
     if (cells <= WholeGameCells) return cells;
     const double ms = std::max<double>(1.0, static_cast<double>(budget.count()));
+    if (cells == SixBySixCells) {
+        int reach = 1;
+        while (reach < cells && SixBySixSolveTime(reach + 1) <= ms * 5.0 / 6.0) ++reach;
+        return reach;
+    }
     const int reach = 18 + static_cast<int>(std::floor(std::log(ms / 50.0) / std::log(3.0)));
     return cells <= 64 ? reach : reach - 4;
 }
