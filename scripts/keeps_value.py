@@ -12,12 +12,16 @@ the same time, or its level K (1, about as strong as the game's own player
 at depth 0, to 10).  The exact value of the strong player's first
 position comes from `selfplay --solve` (the book where it holds the
 position, else the solver, which may take a while far from the end).
-Prints each game and, at the end, how many games ended below that value.
+Prints each game with the strong player's slowest answer (the wall time
+from asking to answer), the record of each game that ended below the value,
+and, at the end, how many games ended below that value and the slowest
+answer of all.
 """
 import argparse
 import random
 import subprocess
 import sys
+import time
 
 from versus import Engine, legal, line, play, square
 
@@ -66,11 +70,13 @@ def other(side):
 
 def game(n, dice, strong, opponent, solver, strong_side, opening):
     board, side = start(n), 'X'
+    record, slowest = [], 0.0
     for _ in range(opening):
         moves = legal(board, n, side)
         if not moves:
             break
         x, y = dice.choice(moves)
+        record.append('abcdefghijklmnopqrst'[x] + str(y + 1))
         play(board, n, side, x, y)
         side = other(side)
     first = None
@@ -81,7 +87,11 @@ def game(n, dice, strong, opponent, solver, strong_side, opening):
         if moves:
             if side == strong_side and first is None:
                 first = solver.value(board, side)
+            asked = time.monotonic()
             name = (strong if side == strong_side else opponent).move(board, side)
+            if side == strong_side:
+                slowest = max(slowest, time.monotonic() - asked)
+            record.append(name)
             x, y = square(name)
             if (x, y) not in moves:
                 sys.exit(f'illegal move {name}')
@@ -91,7 +101,7 @@ def game(n, dice, strong, opponent, solver, strong_side, opening):
     theirs = sum(row.count(other(strong_side)) for row in board)
     empties = n * n - mine - theirs
     final = mine - theirs + (empties if mine > theirs else -empties if mine < theirs else 0)
-    return first, final
+    return first, final, record, slowest
 
 
 def main():
@@ -114,19 +124,23 @@ def main():
     else:
         sys.exit(f'unknown opponent {args.opponent}')
     solver = Solver(args.selfplay)
-    below = 0
+    below, slowest = 0, 0.0
     for number in range(args.games):
         strong_side = 'X' if number % 2 == 0 else 'O'
         opening = dice.randint(0, 6)
-        first, final = game(args.size, dice, strong, opponent, solver, strong_side, opening)
-        if first is not None and final < first:
+        first, final, record, seconds = game(args.size, dice, strong, opponent, solver, strong_side, opening)
+        slowest = max(slowest, seconds)
+        lost = first is not None and final < first
+        if lost:
             below += 1
         shown = 'none' if first is None else f'{first:+d}'
         print(f'game {number}: {opening} random moves, strong player as {"black" if strong_side == "X" else "white"}:'
-              f' first position {shown}, ended {final:+d}{"  BELOW" if first is not None and final < first else ""}',
+              f' first position {shown}, ended {final:+d}, slowest move {seconds:.2f} s{"  BELOW" if lost else ""}',
               flush=True)
+        if lost:
+            print('  record: ' + ' '.join(record), flush=True)
     print(f'{args.games} games against {args.opponent} at {args.ms} ms a move: {below} ended below the first '
-          f'position\'s exact value', flush=True)
+          f'position\'s exact value; the slowest move {slowest:.2f} s', flush=True)
 
 
 if __name__ == '__main__':
