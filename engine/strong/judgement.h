@@ -47,8 +47,17 @@ public:
     Judgement(Table& table, const Limit& limit) : table_(table), limit_(limit) {}
 
     // Every one of `moves` scored to the same depth: one ply deeper each
-    // round, while the next round likely fits in `nodes` (each round takes
-    // a few times as long as the one before).
+    // round (each takes a few times as long as the one before), to the
+    // deepest depth kept whose rounds likely fit in `nodes`.
+    //
+    // A depth is kept where it leaves an even number of squares empty at
+    // its leaves, so that whichever side moves here, the leaves have the
+    // same side to move.  A search sees a position differently by who
+    // moves at its last ply: were consecutive positions of a game searched
+    // to one depth, their scores would lean to either side in turn and the
+    // game's graph would zigzag.  Kept depths come two plies apart, so they
+    // may take twice `nodes`: on average that spends what one ply at a
+    // time within `nodes` would.
     Judged Estimate(const Position& p, const Set& moves, std::uint64_t nodes) {
         Judged judged;
         std::vector<Position> children;
@@ -57,21 +66,36 @@ public:
             judged.moves.push_back({s, Points{0}});
         });
         Midgame<B> search(table_, limit_);
+        const int empties = B::Empties(p);
+        const auto evenAtLeaves = [&](int depth) { return (empties - depth) % 2 == 0; };
+        std::vector<Judged::Rated> kept;
+        int keptDepth = 0;
         std::uint64_t before = 0, lastRound = 0;
-        for (int depth = 1; depth <= B::Empties(p); ++depth) {
+        for (int depth = 1; depth <= empties; ++depth) {
             std::vector<Judged::Rated> round = judged.moves;
             for (std::size_t i = 0; i < children.size() && !search.Aborted(); ++i)
                 round[i].score = Points{-search.Search(children[i], -Infinity, Infinity, depth - 1)};
             if (search.Aborted()) break;
             judged.moves = round;
             judged.depth = depth;
+            if (evenAtLeaves(depth) || depth == empties) {
+                kept = round;
+                keptDepth = depth;
+            }
             const std::uint64_t spent = search.Nodes(), thisRound = spent - before;
             const std::uint64_t growth =
                 lastRound == 0 ? MostGrowth
                                : std::clamp<std::uint64_t>(thisRound / lastRound + 1, LeastGrowth, MostGrowth);
-            if (spent + thisRound * growth > nodes) break;
+            // A round that would not be kept is worth it only with the one
+            // after it.
+            const std::uint64_t next = thisRound * growth;
+            if (spent + (evenAtLeaves(depth + 1) ? next : next + next * growth) > KeptOverRun * nodes) break;
             before = spent;
             lastRound = std::max<std::uint64_t>(thisRound, 1);
+        }
+        if (keptDepth > 0) {
+            judged.moves = kept;
+            judged.depth = keptDepth;
         }
         judged.complete = judged.depth > 0;
         judged.nodes = search.Nodes();
@@ -100,7 +124,7 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t LeastGrowth = 2, MostGrowth = 8;
+    static constexpr std::uint64_t LeastGrowth = 2, MostGrowth = 8, KeptOverRun = 2;
 
     // The move of the highest score; the first in order among equals.
     static const Judged::Rated& Best(const Judged& judged) {

@@ -54,8 +54,9 @@ struct StrongRating {
 // of nodes and of empty squares rather than a time, so that it is the same
 // work, with the same answer, on any machine however busy.
 struct StrongEffort {
-    // Searched one ply deeper at a time, every move alike, while the next
-    // ply likely fits in this many nodes.
+    // Searched one ply deeper at a time, every move alike, to about this
+    // many nodes, ending where the leaves have the same side to move as
+    // the root: on a game's positions, one side at every leaf.
     std::uint64_t nodes = 0;
     // Solved exactly with at most this many empty squares.
     int exactEmpties = 0;

@@ -388,6 +388,30 @@ TEST(Analysis, TheSameGameGetsTheSameRowsEveryTimeOnAnyNumberOfThreads) {
     }
 }
 
+// Consecutive positions are searched to leaves where the same side is to
+// move, whichever side moves at the root and whatever the nodes allow:
+// else their scores lean to either side in turn and the graph zigzags.
+TEST(Analysis, EveryEstimateOfAGameEndsWithOneSideToMove) {
+    std::mt19937_64 random(0x9a17);
+    const GameRecord records[] = {*ReadRecord("f5d6c3d3c4f4f6f3e6e7c6f7").record,
+                                  reversi::testing::RandomRecord(10, random)};
+    StrongPlayer player(16, 1);
+    for (const GameRecord& record : records) {
+        const std::vector<Position> positions = Positions(record);
+        for (const std::uint64_t nodes : {3'000ull, 40'000ull, 150'000ull}) {
+            for (std::size_t i = 0; i < record.moves.size() && i < 14; ++i) {
+                const Side side = record.moves[i].side;
+                if (!positions[i].HasLegalMove(side)) continue;
+                const StrongJudgement judged = player.Judge(positions[i], side, {nodes, 0});
+                const Score count = positions[i].GameResult();
+                const int empties = record.size * record.size - count.black - count.white;
+                EXPECT_TRUE((empties - judged.depth) % 2 == 0 || judged.depth == empties)
+                    << FormatRecord(record) << " move " << i + 1 << ", " << nodes << " nodes: depth " << judged.depth;
+            }
+        }
+    }
+}
+
 TEST(Analysis, NoFirstMoveIsAMistakeAndTheFourScoreAlike) {
     for (const int size : {6, 8, 10}) {
         SCOPED_TRACE(size);
