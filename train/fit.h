@@ -32,6 +32,10 @@ struct FitSettings {
     // the patterns learn what they leave: the patterns then add to the
     // moves and the frontier rather than taking their place.
     bool termsFirst = true;
+    // Whether the stones and the stable stones are terms too; without them
+    // their weights stay 0, the file keeps the four terms of before and the
+    // evaluation never counts them.
+    bool stoneTerms = false;
 };
 
 // The least-squares weights of the terms alone: the normal equations,
@@ -69,13 +73,13 @@ struct Features {
 };
 
 template <int N>
-Features<N> FeaturesOf(const Sample<N>& s, const std::vector<std::int32_t>& canonical) {
+Features<N> FeaturesOf(const Sample<N>& s, const std::vector<std::int32_t>& canonical, bool stoneTerms) {
     using B = BoardOf<N>;
     const auto p = Expand<N>(s);
     Features<N> f;
     int n = 0;
     strong::ForEachPatternEntry<B>(p, [&](int entry) { f.entries[n++] = canonical[entry]; });
-    const auto terms = strong::GlobalTerms<B>(p, B::Moves(p));
+    const auto terms = strong::GlobalTerms<B>(p, B::Moves(p), stoneTerms);
     for (int g = 0; g < strong::GlobalCount; ++g) f.terms[g] = static_cast<float>(terms[g]);
     f.label = static_cast<float>(s.label);
     return f;
@@ -97,7 +101,7 @@ void FitStage(const std::vector<Sample<N>>& samples, const FitSettings& settings
         const int stones = Stones(s);
         if (strong::PatternStage(Cells, stones - margin) <= stage &&
             stage <= strong::PatternStage(Cells, stones + margin))
-            data.push_back(FeaturesOf<N>(s, canonical));
+            data.push_back(FeaturesOf<N>(s, canonical, settings.stoneTerms));
     }
     std::vector<float> w(Entries), gradient(Entries), count(Entries);
     std::array<double, strong::GlobalCount> g{}, termSquares{};

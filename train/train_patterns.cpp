@@ -5,7 +5,8 @@
 //
 //   train_patterns --size N [--games G] [--depth D] [--exact-from E]
 //                  [--most-random R] [--threads T] [--seed S] [--epochs K]
-//                  [--shrink A] [--check-exact C] [--samples FILE] --out FILE
+//                  [--shrink A] [--stone-terms 0|1] [--check-exact C]
+//                  [--samples FILE] --out FILE
 //
 // Every tenth game is held out.  The check prints the mean absolute error,
 // in stones, of the learned evaluation and of the hand-weighted one against
@@ -59,32 +60,35 @@ struct Options {
 // table was first learned.  The larger the board, the longer a game and
 // the fewer fit in a few minutes on two cores (8 by 8: half an hour).
 // On 16 by 16, 1,600 games left a table that lost to the hand weights
-// (7 of 20 games) and 4,800 one that beats them; the other sizes from
-// 15 by 15 on have only the few games of a first run, and the game ships
-// no table for them.
+// (7 of 20 games) and 4,800 one that beats them.  From 15 by 15 on the
+// stones and the stable stones are terms too: on 16 by 16 they brought
+// the table much closer to the held-out labels, where on 10 to 14 by 14
+// they won by more stones but no more games and cost a sixth of the nodes.
+// 20 by 20 learns from the 1,800 games that its table needs with them.
 struct SizeDefaults {
     int games, exactFrom, checkExact;
     bool searchLabels, termsFirst;
     double shrink;
+    bool stoneTerms = false;
 };
 constexpr SizeDefaults Defaults[] = {
-    {2000, 12, 0, false, true, 64},     // 4
-    {10000, 21, 0, false, true, 64},    // 5
-    {3000, 20, 100, false, true, 64},   // 6
-    {6000, 18, 100, false, true, 64},   // 7
-    {80000, 16, 100, false, false, 8},  // 8
-    {4000, 14, 100, true, true, 64},    // 9
-    {15000, 14, 100, true, true, 64},   // 10
-    {4000, 14, 50, true, true, 64},     // 11
-    {5000, 12, 30, true, true, 64},     // 12
-    {3000, 12, 30, true, true, 64},     // 13
-    {3000, 12, 30, true, true, 64},     // 14
-    {1600, 12, 30, true, true, 64},     // 15
-    {4800, 12, 30, true, true, 64},     // 16
-    {1000, 12, 30, true, true, 64},     // 17
-    {800, 12, 30, true, true, 64},      // 18
-    {600, 12, 30, true, true, 64},      // 19
-    {600, 12, 30, true, true, 64},      // 20
+    {2000, 12, 0, false, true, 64},        // 4
+    {10000, 21, 0, false, true, 64},       // 5
+    {3000, 20, 100, false, true, 64},      // 6
+    {6000, 18, 100, false, true, 64},      // 7
+    {80000, 16, 100, false, false, 8},     // 8
+    {4000, 14, 100, true, true, 64},       // 9
+    {15000, 14, 100, true, true, 64},      // 10
+    {4000, 14, 50, true, true, 64},        // 11
+    {5000, 12, 30, true, true, 64},        // 12
+    {3000, 12, 30, true, true, 64},        // 13
+    {3000, 12, 30, true, true, 64},        // 14
+    {1600, 12, 30, true, true, 64, true},  // 15
+    {4800, 12, 30, true, true, 64, true},  // 16
+    {1000, 12, 30, true, true, 64, true},  // 17
+    {800, 12, 30, true, true, 64, true},   // 18
+    {600, 12, 30, true, true, 64, true},   // 19
+    {1800, 12, 30, true, true, 64, true},  // 20
 };
 
 void UseDefaults(Options& o) {
@@ -94,6 +98,7 @@ void UseDefaults(Options& o) {
     o.play.searchLabels = d.searchLabels;
     o.fit.termsFirst = d.termsFirst;
     o.fit.shrink = d.shrink;
+    o.fit.stoneTerms = d.stoneTerms;
     o.checkExact = d.checkExact;
     // Up to a third of the squares, and no more than 14, are played at
     // random before the search takes over.
@@ -132,6 +137,8 @@ bool Read(int argc, char** argv, Options& o) {
             o.play.searchLabels = value != 0;
         else if (name == "--terms-first")
             o.fit.termsFirst = value != 0;
+        else if (name == "--stone-terms")
+            o.fit.stoneTerms = value != 0;
         else if (name == "--check-exact")
             o.checkExact = static_cast<int>(value);
         else if (name == "--samples")
@@ -304,7 +311,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: train_patterns --size N [--games G] [--depth D] [--exact-from E] [--most-random R]\n"
                      "                      [--threads T] [--seed S] [--epochs K] [--step X] [--shrink A]\n"
-                     "                      [--check-exact C] [--samples FILE] --out FILE\n");
+                     "                      [--stone-terms 0|1] [--check-exact C] [--samples FILE] --out FILE\n");
         return 2;
     }
     return reversi::WithSize(o.size, [&](auto n) { return Train<n>(o); });

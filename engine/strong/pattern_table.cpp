@@ -11,7 +11,8 @@ namespace reversi::strong {
 namespace {
 
 constexpr char Magic[8] = {'R', 'V', 'P', 'A', 'T', 'T', 'R', 'N'};
-constexpr std::uint32_t Version = 2;
+// The version of a file with the first four terms, and of one with all.
+constexpr std::uint32_t PlainVersion = 2, StonesVersion = 3;
 constexpr int HeaderWords = 6;  // version, side, stages, entries, terms, body length
 constexpr std::size_t HeaderBytes = sizeof Magic + 4 * HeaderWords;
 
@@ -45,16 +46,25 @@ std::uint32_t Zigzag(int v) {
     return v < 0 ? 2 * static_cast<std::uint32_t>(-v) - 1 : 2 * static_cast<std::uint32_t>(v);
 }
 
-// The weights written, each stage's canonical ones then its terms: a run
-// of zeros as 0 and the run's length less one, any other value as its
-// zigzag code, which is never 0.
-template <class Each>
-void ForEachWritten(const PatternTable& table, const std::vector<std::int32_t>& canonical, Each&& each) {
+// How many terms a file of `table` holds: all of them once a stone weight
+// is not 0, so that the tables without those terms keep their files.
+int TermsWritten(const PatternTable& table) {
+    for (const auto& stage : table.globals)
+        for (int g = PlainGlobalCount; g < GlobalCount; ++g)
+            if (stage[g] != 0) return GlobalCount;
+    return PlainGlobalCount;
+}
+
+// The weights written, each stage's canonical ones then its first `terms`
+// terms: a run of zeros as 0 and the run's length less one, any other
+// value as its zigzag code, which is never 0.
+template <class Table, class Each>
+void ForEachWritten(Table& table, const std::vector<std::int32_t>& canonical, int terms, Each&& each) {
     for (int s = 0; s < PatternStages; ++s) {
-        const std::int16_t* w = table.weights.data() + static_cast<std::size_t>(s) * table.entries;
+        auto* w = table.weights.data() + static_cast<std::size_t>(s) * table.entries;
         for (int e = 0; e < table.entries; ++e)
             if (canonical[e] == e) each(w[e]);
-        for (const std::int16_t g : table.globals[s]) each(g);
+        for (int g = 0; g < terms; ++g) each(table.globals[s][g]);
     }
 }
 
@@ -85,7 +95,8 @@ std::string PatternFile(const PatternTable& table) {
         PutVarint(body, static_cast<std::uint32_t>(zeros - 1));
         zeros = 0;
     };
-    ForEachWritten(table, CanonicalEntries(table.size), [&](int v) {
+    const int terms = TermsWritten(table);
+    ForEachWritten(table, CanonicalEntries(table.size), terms, [&](int v) {
         if (v == 0) {
             ++zeros;
             return;
@@ -95,8 +106,9 @@ std::string PatternFile(const PatternTable& table) {
     });
     flush();
     std::string out(Magic, sizeof Magic);
-    for (const int v : {static_cast<int>(Version), table.size, PatternStages, table.entries,
-                        static_cast<int>(GlobalCount), static_cast<int>(body.size())})
+    const auto version = terms == GlobalCount ? StonesVersion : PlainVersion;
+    for (const int v :
+         {static_cast<int>(version), table.size, PatternStages, table.entries, terms, static_cast<int>(body.size())})
         PutLittle(out, static_cast<std::uint32_t>(v), 4);
     return WithChecksum(out + body);
 }
@@ -111,8 +123,10 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, int size, 
         why = "made for the board of side " + std::to_string(header(1));
         return std::nullopt;
     }
-    if (!IsSize(size) || header(0) != Version || header(2) != PatternStages ||
-        header(3) != static_cast<std::uint64_t>(PatternEntriesOf(size)) || header(4) != GlobalCount) {
+    const bool plain = header(0) == PlainVersion && header(4) == PlainGlobalCount;
+    const bool stones = header(0) == StonesVersion && header(4) == GlobalCount;
+    if (!IsSize(size) || !(plain || stones) || header(2) != PatternStages ||
+        header(3) != static_cast<std::uint64_t>(PatternEntriesOf(size))) {
         why = "made for other patterns or stages than this program's";
         return std::nullopt;
     }
@@ -126,8 +140,9 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, int size, 
     const std::size_t end = bytes.size() - 8;
     PatternTable table(size);
     const std::vector<std::int32_t> canonical = CanonicalEntries(size);
+    const int terms = static_cast<int>(header(4));
     std::size_t wanted = 0;
-    ForEachWritten(table, canonical, [&](int) { ++wanted; });
+    ForEachWritten(table, canonical, terms, [&](std::int16_t) { ++wanted; });
     while (at < end && values.size() <= wanted) {
         std::uint32_t code, run;
         if (!GetVarint(bytes, at, end, code) || (code == 0 && !GetVarint(bytes, at, end, run))) break;
@@ -147,12 +162,10 @@ std::optional<PatternTable> ReadPatternFile(const std::string& bytes, int size, 
         return std::nullopt;
     }
     std::size_t next = 0;
+    ForEachWritten(table, canonical, terms, [&](std::int16_t& v) { v = values[next++]; });
     for (int s = 0; s < PatternStages; ++s) {
         std::int16_t* w = table.weights.data() + static_cast<std::size_t>(s) * table.entries;
-        for (int e = 0; e < table.entries; ++e)
-            if (canonical[e] == e) w[e] = values[next++];
         for (int e = 0; e < table.entries; ++e) w[e] = w[canonical[e]];
-        for (std::int16_t& g : table.globals[s]) g = values[next++];
     }
     return table;
 }

@@ -16,8 +16,10 @@
 // then every stage's weights in 64ths of a stone, only one of each set of
 // configurations that are images of each other, written compactly (a run
 // of zeros as its length, any other weight as a zigzag varint), then its
-// terms; and the checksum.  A file of another size or layout, short, long
-// or whose checksum does not match is refused.
+// terms; and the checksum.  Version 2 has the first four terms, version 3
+// all six; a table whose stone weights are all 0 is written as version 2.
+// A file of another size or layout, short, long or whose checksum does not
+// match is refused.
 #pragma once
 
 #include <array>
@@ -30,9 +32,15 @@ namespace reversi::strong {
 
 // The terms beside the patterns: a constant (the move's worth), the moves
 // of the side to move less the other's, the empty squares beside the
-// other's stones less those beside ours, and +1 when the side to move
-// plays last, -1 otherwise.
-enum PatternGlobal { Bias, Mobility, Frontier, Parity, GlobalCount };
+// other's stones less those beside ours, +1 when the side to move plays
+// last and -1 otherwise; then the stones of the side to move less the
+// other's, and its stable stones less the other's once a corner is taken
+// (0 before).  On the large boards the patterns near the corners leave
+// most of the board unseen, and the stones and the stable ones there are
+// what the late middle game turns on; the smaller boards' tables leave
+// those two weights 0 and their files without them.
+enum PatternGlobal { Bias, Mobility, Frontier, Parity, Discs, Stable, GlobalCount };
+inline constexpr int PlainGlobalCount = Discs;  // the terms of a table without the stones
 
 // The stages, by the stones on the board: twelve of as many stones each
 // (on 8 by 8, 4 to 8, 9 to 13, … 59 to 64), the last taking the rest.

@@ -183,6 +183,69 @@ TYPED_TEST(StrongPatterns, TheFileReadsBackWhatItWrote) {
     EXPECT_EQ(read->globals, table.globals);
 }
 
+// A table without the stones as terms keeps the file of four terms, which
+// the tables learned before them were written in; one with them has six.
+TEST(StrongPatternFile, TheStoneTermsMakeTheLongerFileOnlyWhenWeighed) {
+    for (const int size : {8, 16}) {
+        PatternTable plain = RandomTiedTable(size);
+        for (auto& stage : plain.globals) stage[Discs] = stage[Stable] = 0;
+        PatternTable stones = plain;
+        stones.globals[PatternStages - 1][Stable] = 5;
+        const std::string plainBytes = PatternFile(plain), stoneBytes = PatternFile(stones);
+        const auto word = [](const std::string& bytes, int i) { return GetLittle(bytes, 8 + 4 * i, 4); };
+        EXPECT_EQ(word(plainBytes, 0), 2u) << size;
+        EXPECT_EQ(word(plainBytes, 4), 4u) << size;
+        EXPECT_EQ(word(stoneBytes, 0), 3u) << size;
+        EXPECT_EQ(word(stoneBytes, 4), 6u) << size;
+        for (const PatternTable* table : {&plain, &stones}) {
+            std::string why;
+            const auto read = ReadPatternFile(PatternFile(*table), size, why);
+            ASSERT_TRUE(read.has_value()) << size << ": " << why;
+            EXPECT_EQ(read->weights, table->weights);
+            EXPECT_EQ(read->globals, table->globals);
+        }
+        // Each version with the other's count of terms.
+        const auto withWord = [&](const std::string& bytes, int at, std::uint32_t v) {
+            std::string word(4, '\0');
+            word[0] = static_cast<char>(v);
+            std::string body = bytes.substr(0, bytes.size() - 8);
+            body.replace(8 + 4 * at, 4, word);
+            return WithChecksum(body);
+        };
+        for (const auto& bytes : {withWord(plainBytes, 0, 3), withWord(stoneBytes, 0, 2), withWord(plainBytes, 4, 6)}) {
+            std::string why;
+            EXPECT_FALSE(ReadPatternFile(bytes, size, why).has_value()) << size;
+            EXPECT_NE(why.find("other patterns or stages"), std::string::npos) << size << ": " << why;
+        }
+    }
+}
+
+// The stone terms as the evaluation counts them: a table that weighs only
+// the stones, or only the stable stones, a stone each.
+template <int N>
+void ExpectTheStoneTermsCountTheStones() {
+    using B = BoardFor<N>;
+    PatternTable discs(N), stable(N);
+    for (int s = 0; s < PatternStages; ++s) {
+        discs.globals[s][Discs] = WeightsPerDisc;
+        stable.globals[s][Stable] = WeightsPerDisc;
+    }
+    std::mt19937_64 dice(37 + N);
+    int told = 0;
+    for (const auto& p : SomePositions<B>(40, dice)) {
+        EXPECT_EQ(PatternValue<B>(discs, p, B::Moves(p)), WeightsPerDisc * (B::Mine(p) - B::Theirs(p))) << N;
+        const int stableStones = B::AnyCornerTaken(p) ? B::Stable(p) - B::Stable(B::Pass(p)) : 0;
+        EXPECT_EQ(PatternValue<B>(stable, p, B::Moves(p)), WeightsPerDisc * stableStones) << N;
+        told += stableStones != 0;
+    }
+    EXPECT_GT(told, 0) << N << ": no position with stable stones to tell";
+}
+
+TEST(StrongPatterns, TheStoneTermsCountTheStonesAndTheStableStones) {
+    ExpectTheStoneTermsCountTheStones<6>();
+    ExpectTheStoneTermsCountTheStones<16>();
+}
+
 // A file whose body was changed, sealed again so that only the reading of
 // the body can tell.
 std::string Resealed(const std::string& file, std::size_t at, const std::string& replacement, std::size_t length) {
