@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/strong/data_file.h"
@@ -56,6 +57,12 @@ PatternTable RandomTiedTable(int size) {
         for (int e = 0; e < table.entries; ++e) w[e] = w[canonical[e]];
         for (auto& g : table.globals[s]) g = static_cast<std::int16_t>(static_cast<int>(dice() % 201) - 100);
     }
+    return table;
+}
+
+// The table as one learned without the stones as terms has it.
+PatternTable WithoutStoneTerms(PatternTable table) {
+    for (auto& stage : table.globals) stage[Discs] = stage[Stable] = 0;
     return table;
 }
 
@@ -153,6 +160,17 @@ TYPED_TEST(StrongPatterns, TheShippedTableIsTheOneTheProgramReads) {
     EXPECT_EQ(active->globals, read->globals);
 }
 
+// The large boards whose tables weigh the stones ship them in the file of
+// six terms.
+TEST(StrongPatterns, TheLargeBoardsShipTheirTablesWithTheStoneTerms) {
+    for (const int size : {16, 20}) {
+        EXPECT_TRUE(PatternTableShipped(size)) << size;
+        const std::string shipped = Bytes(REVERSI_DATA "/" + PatternFileName(size));
+        ASSERT_GE(shipped.size(), 32u) << size;
+        EXPECT_EQ(GetLittle(shipped, 8, 4), 3u) << size;
+    }
+}
+
 TEST(StrongPatterns, TheSizesUpTo14ShipATable) {
     for (int size = 4; size <= 14; ++size) EXPECT_TRUE(PatternTableShipped(size)) << size;
     EXPECT_FALSE(PatternTableShipped(3));
@@ -187,8 +205,7 @@ TYPED_TEST(StrongPatterns, TheFileReadsBackWhatItWrote) {
 // the tables learned before them were written in; one with them has six.
 TEST(StrongPatternFile, TheStoneTermsMakeTheLongerFileOnlyWhenWeighed) {
     for (const int size : {8, 16}) {
-        PatternTable plain = RandomTiedTable(size);
-        for (auto& stage : plain.globals) stage[Discs] = stage[Stable] = 0;
+        const PatternTable plain = WithoutStoneTerms(RandomTiedTable(size));
         PatternTable stones = plain;
         stones.globals[PatternStages - 1][Stable] = 5;
         const std::string plainBytes = PatternFile(plain), stoneBytes = PatternFile(stones);
@@ -197,7 +214,8 @@ TEST(StrongPatternFile, TheStoneTermsMakeTheLongerFileOnlyWhenWeighed) {
         EXPECT_EQ(word(plainBytes, 4), 4u) << size;
         EXPECT_EQ(word(stoneBytes, 0), 3u) << size;
         EXPECT_EQ(word(stoneBytes, 4), 6u) << size;
-        for (const PatternTable* table : {&plain, &stones}) {
+        const PatternTable* tables[] = {&plain, &stones};
+        for (const PatternTable* table : tables) {
             std::string why;
             const auto read = ReadPatternFile(PatternFile(*table), size, why);
             ASSERT_TRUE(read.has_value()) << size << ": " << why;
@@ -259,8 +277,10 @@ std::string Resealed(const std::string& file, std::size_t at, const std::string&
 }
 
 TEST(StrongPatternFile, RefusesAFileThatIsNotWhole) {
-    for (const int size : {6, 12}) {
-        const std::string good = PatternFile(RandomTiedTable(size));
+    // The files of four terms and of six.
+    for (const auto& [size, stones] : {std::pair{6, false}, std::pair{12, false}, std::pair{12, true}}) {
+        const PatternTable table = RandomTiedTable(size);
+        const std::string good = PatternFile(stones ? table : WithoutStoneTerms(table));
         const auto flipped = [&](std::size_t at) {
             std::string bytes = good;
             bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
