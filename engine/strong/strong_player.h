@@ -55,8 +55,8 @@ struct StrongRating {
 // work, with the same answer, on any machine however busy.
 struct StrongEffort {
     // Searched one ply deeper at a time, every move alike, to about this
-    // many nodes, ending where the leaves have the same side to move as
-    // the root: on a game's positions, one side at every leaf.
+    // many nodes, ending where an even number of squares is left empty at
+    // the leaves: on a game's positions, one side to move at every leaf.
     std::uint64_t nodes = 0;
     // Solved exactly with at most this many empty squares.
     int exactEmpties = 0;
