@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -194,6 +195,54 @@ TEST(StrongSolver, BoundsTheExactScoreWithinAnyWindowOnBothBoards) {
                 ExpectSolverWindows<strong::LineBoard<n>>(e, side, exact);
             }
         });
+    }
+}
+
+// An ending of a game that one side plays by the game's own player and the
+// other at random, `empties` squares left, the side far ahead to move.
+Position Lopsided(int size, int empties, unsigned seed, Side& side) {
+    for (;; ++seed) {
+        std::mt19937_64 dice(seed);
+        Position e;
+        e.NewGame(size);
+        side = Side::Black;
+        for (; e.GameResult().verdict == Verdict::GoesOn; side = Opponent(side)) {
+            const auto count = e.GameResult();
+            const int mine = side == Side::Black ? count.black : count.white;
+            const int theirs = side == Side::Black ? count.white : count.black;
+            if (reversi::testing::Empties(e) <= empties) {
+                if (mine > 3 * theirs) return e;
+                break;
+            }
+            if (side == Side::Black)
+                greedy::ComputerMove(e, side, 0);
+            else
+                reversi::testing::PlayRandomMove(e, side, dice);
+        }
+    }
+}
+
+// The stable stones' bound cuts a node off only where the window asks for
+// nearly every stone, which the random games above never reach: here the
+// side to move wipes the other out, so the bound is the value itself, and
+// a bound one stone too low shows in every window at or above it.
+TEST(StrongSolver, BoundsAWipeOutByTheStableStonesWithinAnyWindow) {
+    StrongPlayer player(4, 1);
+    for (const EndingCase& c : {EndingCase{6, 10, 5}, EndingCase{6, 12, 84}}) {
+        SCOPED_TRACE(::testing::Message() << c.size << " by " << c.size << ", " << c.empties << " empties");
+        Side side;
+        const Position e = Lopsided(c.size, c.empties, c.seed, side);
+        const int exact = static_cast<int>(player.Solve(e, side).score);
+        ASSERT_TRUE(PlainlyWorth(e, side, exact));
+        using Lines = strong::LineBoard<6>;
+        const auto p = Read<Lines>(e, side);
+        ASSERT_EQ(exact, Lines::Cells - 2 * Lines::Stable(Lines::Pass(p))) << "the bound is not the value here";
+        {
+            SCOPED_TRACE("words of bits");
+            ExpectSolverWindows<strong::WordBoard<6>>(e, side, exact);
+        }
+        SCOPED_TRACE("lines");
+        ExpectSolverWindows<Lines>(e, side, exact);
     }
 }
 
