@@ -60,11 +60,14 @@ struct Options {
 // table was first learned.  The larger the board, the longer a game and
 // the fewer fit in a few minutes on two cores (8 by 8: half an hour).
 // On 16 by 16, 1,600 games left a table that lost to the hand weights
-// (7 of 20 games) and 4,800 one that beats them.  From 15 by 15 on the
+// (7 of 20 games) and 4,800 one that beats them.  From 14 by 14 on the
 // stones and the stable stones are terms too: on 16 by 16 they brought
-// the table much closer to the held-out labels, where on 10 to 14 by 14
+// the table much closer to the held-out labels, where on 10 to 13 by 13
 // they won by more stones but no more games and cost a sixth of the nodes.
 // 20 by 20 learns from the 1,800 games that its table needs with them.
+// 14 by 14 wants them and more games together: from 3,000 games the terms
+// won fewer games than the four alone; from 8,000 they bring the middle
+// game's held-out error from 7.2 to 5.1 stones and win more games.
 struct SizeDefaults {
     int games, exactFrom, checkExact;
     bool searchLabels, termsFirst;
@@ -82,7 +85,7 @@ constexpr SizeDefaults Defaults[] = {
     {4000, 14, 50, true, true, 64},        // 11
     {5000, 12, 30, true, true, 64},        // 12
     {3000, 12, 30, true, true, 64},        // 13
-    {3000, 12, 30, true, true, 64},        // 14
+    {8000, 12, 30, true, true, 64, true},  // 14
     {1600, 12, 30, true, true, 64, true},  // 15
     {4800, 12, 30, true, true, 64, true},  // 16
     {1000, 12, 30, true, true, 64, true},  // 17
