@@ -47,12 +47,17 @@ train: build
 
 # The solved 6 by 6 opening made again from scratch, into data/book-6x6.bin:
 # every position the strong player can meet from the start down to
-# BOOK_FRONTIER empties, each proven by the solver (docs/performance.md).
-# About an hour on 2 cores; never part of `make test`, which checks a
-# book of a small middle game made the same way.
+# BOOK_FRONTIER empties, and every opening of BOOK_OPENINGS moves whatever
+# either side played with the player's trees below it down to
+# BOOK_OPENINGS_FRONTIER empties, each proven by the solver
+# (docs/performance.md).  Within an hour on 2 cores; never part of `make
+# test`, which checks books of a small middle game made the same way.
 BOOK_FRONTIER ?= 20
+BOOK_OPENINGS ?= 3
+BOOK_OPENINGS_FRONTIER ?= 25
 book: build
-	nice -n 10 $(BUILD)/train/make_book --frontier $(BOOK_FRONTIER) --threads 2 --out data/book-6x6.bin
+	nice -n 10 $(BUILD)/train/make_book --frontier $(BOOK_FRONTIER) --openings $(BOOK_OPENINGS) \
+	  --openings-frontier $(BOOK_OPENINGS_FRONTIER) --threads 2 --out data/book-6x6.bin
 
 # Everything: the suite, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests that use threads under

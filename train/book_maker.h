@@ -11,13 +11,21 @@
 // the tree: they are solved, kept, and not followed.  Each position is
 // solved once for all its images, and one table serves every solve, so
 // that what one proves the next reuses.
+//
+// Widened (Openings), the book also holds every position of the first few
+// moves whatever either side played, so that the player keeps the value
+// after any opening: the last of those moves' positions are solved, the
+// ones above take their scores from their children's, and from the last
+// two rows the player's book moves against any reply are followed down to
+// a frontier of their own, where the player's solver proves a position
+// within its second.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/board.h"
@@ -32,12 +40,20 @@ public:
     BookMaker(StrongPlayer& player, int frontier, bool verbose)
         : player_(player), frontier_(frontier), verbose_(verbose) {}
 
+    // Every opening of `plies` moves from the root, and below it the
+    // player's book moves against any reply down to `frontier` empties.
+    void Openings(int plies, int frontier) {
+        openingPlies_ = plies;
+        openingFrontier_ = frontier;
+    }
+
     // Both colours' trees from `root` with `side` to move, a 6 by 6
     // position: the start of a game for the book the player reads.
     strong::OpeningBook Make(const Position& root, Side side) {
         start_ = std::chrono::steady_clock::now();
         Ours(root, side);
         Theirs(root, side);
+        if (openingPlies_ > 0) Widen(root, side);
         std::vector<strong::OpeningBook::Entry> entries;
         for (const auto& [code, entry] : entries_) entries.push_back(entry);
         return strong::OpeningBook(std::move(entries));
@@ -45,9 +61,10 @@ public:
 
     // Positions already proven, by a book made before down to more empties:
     // their entries are kept and not solved again, so that a book is made
-    // deeper a stretch at a time.
+    // deeper a stretch at a time, or in parts apart.  A position in two of
+    // them keeps the first one's move: the trees made after it follow that.
     void Reuse(const strong::OpeningBook& earlier) {
-        for (std::size_t i = 0; i < earlier.Size(); ++i) entries_[earlier.At(i).code] = earlier.At(i);
+        for (std::size_t i = 0; i < earlier.Size(); ++i) entries_.try_emplace(earlier.At(i).code, earlier.At(i));
     }
 
     std::uint64_t Solves() const { return solves_; }
@@ -81,6 +98,61 @@ private:
         return answer.square;
     }
 
+    // The openings' rows, then the player's trees from the last two: after
+    // the openings' last move the player may be either side to move.
+    void Widen(const Position& root, Side side) {
+        std::vector<std::pair<Position, Side>> lastRows;
+        Every(root, side, openingPlies_ + 1, lastRows);
+        frontier_ = openingFrontier_;
+        for (const auto& [p, toMove] : lastRows) Ours(p, toMove);
+    }
+
+    // The exact score of `p` with `side` to move, every position down to
+    // `plies` moves below it kept: the last row solved, the others scored
+    // from their moves' positions.  Positions of the last two rows are
+    // added to `lastRows` once each.
+    int Every(const Position& p, Side side, int plies, std::vector<std::pair<Position, Side>>& lastRows) {
+        const std::vector<Square> moves = strong::LegalSquares(p, side);
+        if (moves.empty()) {
+            if (p.HasLegalMove(Opponent(side))) return -Every(p, Opponent(side), plies, lastRows);
+            return FinalDifference(p, side);
+        }
+        const strong::BookKey key = strong::BookKeyOf(p, side);
+        if (const auto seen = scored_.find(key.code); seen != scored_.end()) return seen->second;
+        if (plies <= 1) lastRows.emplace_back(p, side);
+        int best = -BoardSquares - 1;
+        if (plies == 0) {
+            Solved(p, side);
+            best = entries_.at(key.code).score;
+        } else {
+            Square bestMove = moves.front();
+            for (const Square move : moves)
+                if (const int score = -Every(After(p, side, move), Opponent(side), plies - 1, lastRows); score > best) {
+                    best = score;
+                    bestMove = move;
+                }
+            // A move the deeper trees follow already stays the book's: it
+            // scores the same.
+            const Square image = strong::Transformed(bestMove, key.transform);
+            entries_.try_emplace(
+                key.code, strong::OpeningBook::Entry{key.code, best, static_cast<std::uint8_t>(image.x * 6 + image.y)});
+        }
+        scored_[key.code] = best;
+        return best;
+    }
+
+    // Neither side can move: the stones' difference, the empty squares
+    // going to the winner.
+    static int FinalDifference(const Position& p, Side side) {
+        const Score score = p.GameResult();
+        const int mine = side == Side::Black ? score.black : score.white;
+        const int theirs = score.black + score.white - mine;
+        const int empties = BoardSquares - mine - theirs;
+        return mine - theirs + (mine > theirs ? empties : mine < theirs ? -empties : 0);
+    }
+
+    static constexpr int BoardSquares = strong::BookBoardSize * strong::BookBoardSize;
+
     // Our side to move: solved, and the book's move followed.
     void Ours(const Position& p, Side side) {
         if (!p.HasLegalMove(side)) {
@@ -94,7 +166,12 @@ private:
 
     // The other side to move: every move followed, once for all images.
     void Theirs(const Position& p, Side side) {
-        if (!followed_.insert(strong::BookKeyOf(p, side).code).second) return;
+        // Followed once, unless to a deeper frontier than before.
+        const auto [followed, fresh] = followed_.try_emplace(strong::BookKeyOf(p, side).code, frontier_);
+        if (!fresh) {
+            if (followed->second <= frontier_) return;
+            followed->second = frontier_;
+        }
         const std::vector<Square> moves = strong::LegalSquares(p, side);
         if (moves.empty()) {
             if (p.HasLegalMove(Opponent(side))) Ours(p, Opponent(side));
@@ -114,9 +191,11 @@ private:
     StrongPlayer& player_;
     int frontier_;
     bool verbose_;
+    int openingPlies_ = 0, openingFrontier_ = 0;
+    std::unordered_map<std::uint64_t, int> scored_;
     std::chrono::steady_clock::time_point start_;
     std::unordered_map<std::uint64_t, strong::OpeningBook::Entry> entries_;
-    std::unordered_set<std::uint64_t> followed_;
+    std::unordered_map<std::uint64_t, int> followed_;  // the frontier each was followed to
     std::uint64_t solves_ = 0, nodes_ = 0;
 };
 

@@ -1,25 +1,30 @@
 // Makes the solved 6 by 6 opening from scratch (book_maker.h) and writes
 // its file (engine/strong/book.h).
 //
-//   make_book [--frontier E] [--threads T] [--table MB] [--from BOOK] [--verbose] --out FILE
+//   make_book [--frontier E] [--openings K] [--openings-frontier F] [--threads T] [--table MB]
+//             [--from BOOK] [--verbose] --out FILE
 //
-// Positions are followed from the start down to E empties (26 by default)
+// Positions are followed from the start down to E empties (26 by default);
+// with --openings, every position of the first K moves too, and below them
+// the book's moves against any reply down to F empties (25 by default)
 // and each is proven by the exact solver on T threads sharing one table of
-// MB megabytes; with --from, the positions of BOOK (one made down to more
-// empties) are taken as proven.  Prints the entries, the solves, the nodes
+// MB megabytes; with --from (as many as wanted), the positions of BOOK (one
+// made down to more empties, or a part made apart) are taken as proven.  Prints the entries, the solves, the nodes
 // and the time; --verbose each solve too.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "book_maker.h"
 
 int main(int argc, char** argv) {
-    int frontier = 26, threads = 2;
+    int frontier = 26, threads = 2, openings = 0, openingsFrontier = 25;
     std::size_t table = 2048;
-    std::string out, from;
+    std::string out;
+    std::vector<std::string> from;
     bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -31,6 +36,10 @@ int main(int argc, char** argv) {
         const std::string value = argv[++i];
         if (name == "--frontier")
             frontier = std::atoi(value.c_str());
+        else if (name == "--openings")
+            openings = std::atoi(value.c_str());
+        else if (name == "--openings-frontier")
+            openingsFrontier = std::atoi(value.c_str());
         else if (name == "--threads")
             threads = std::atoi(value.c_str());
         else if (name == "--table")
@@ -38,11 +47,14 @@ int main(int argc, char** argv) {
         else if (name == "--out")
             out = value;
         else if (name == "--from")
-            from = value;
+            from.push_back(value);
     }
-    if (out.empty() || frontier < 1 || frontier > 32 || threads < 1 || table < 1) {
-        std::fputs("usage: make_book [--frontier E] [--threads T] [--table MB] [--from BOOK] [--verbose] --out FILE\n",
-                   stderr);
+    if (out.empty() || frontier < 1 || frontier > 32 || openings < 0 || openings > 8 || openingsFrontier < 1 ||
+        openingsFrontier > 32 || threads < 1 || table < 1) {
+        std::fputs(
+            "usage: make_book [--frontier E] [--openings K] [--openings-frontier F] [--threads T] [--table MB]\n"
+            "                 [--from BOOK] [--verbose] --out FILE\n",
+            stderr);
         return 2;
     }
     // Made from the solver alone, whatever book the program would read.
@@ -50,11 +62,12 @@ int main(int argc, char** argv) {
     reversi::StrongPlayer player(table, threads);
     const auto start = std::chrono::steady_clock::now();
     reversi::training::BookMaker maker(player, frontier, verbose);
-    if (!from.empty()) {
+    maker.Openings(openings, openingsFrontier);
+    for (const std::string& path : from) {
         std::string why;
-        const auto earlier = reversi::strong::LoadBook(from, why);
+        const auto earlier = reversi::strong::LoadBook(path, why);
         if (!earlier) {
-            std::fprintf(stderr, "make_book: %s is %s\n", from.c_str(), why.c_str());
+            std::fprintf(stderr, "make_book: %s is %s\n", path.c_str(), why.c_str());
             return 2;
         }
         maker.Reuse(*earlier);
@@ -70,8 +83,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_book: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%zu positions down to %d empties, %zu bytes: %llu solves, %llu nodes, %.1f s on %d threads\n",
-                book.Size(), frontier, bytes.size(), static_cast<unsigned long long>(maker.Solves()),
-                static_cast<unsigned long long>(maker.Nodes()), seconds, threads);
+    std::printf(
+        "%zu positions down to %d empties, every opening of %d moves down to %d, %zu bytes: %llu solves, "
+        "%llu nodes, %.1f s on %d threads\n",
+        book.Size(), frontier, openings, openingsFrontier, bytes.size(),
+        static_cast<unsigned long long>(maker.Solves()), static_cast<unsigned long long>(maker.Nodes()), seconds,
+        threads);
     return 0;
 }

@@ -1,6 +1,9 @@
 // The solved 6 by 6 opening: the exact final difference of every position
 // the strong player can meet there from the start, down to where its solver
-// proves a position in a blink, with a best move for each.  Made by
+// proves a position in a blink, and of every position after an opening of
+// a few moves whatever either side played, with the player's positions
+// below it down to where its solver proves one within its second, with a
+// best move for each.  Made by
 // train/make_book (`make book`) and kept in data/book-6x6.bin, which the
 // program reads once.  The book holds what any evaluation would prove, so
 // it never goes stale when the search changes; the player turns to it

@@ -180,39 +180,93 @@ TEST(StrongBook, AMadeBookAgreesWithTheSolver) {
     }
 }
 
-// Down to the frontier, the book answers wherever its side can be: its
-// own move where it is to move, every move of the other side exact.
+// Down to `frontier` empties from `p`, the book answers wherever
+// `bookSide` can be: its own move where it is to move, every move of the
+// other side exact.  Counts the positions of each.
+void WalkWhatItsSideMeets(const OpeningBook& book, const Position& p, Side toMove, Side bookSide, int frontier,
+                          int& ours, int& theirs) {
+    if (Empties(p) <= frontier || p.GameResult().verdict != Verdict::GoesOn) return;
+    if (!p.HasLegalMove(toMove))
+        return WalkWhatItsSideMeets(book, p, Opponent(toMove), bookSide, frontier, ours, theirs);
+    if (toMove == bookSide) {
+        const auto answer = BookAnswer(book, p, toMove);
+        ASSERT_TRUE(answer.has_value()) << Empties(p) << " empties";
+        ++ours;
+        Position next = p;
+        next.PlaceStone(toMove, answer->square.x, answer->square.y);
+        return WalkWhatItsSideMeets(book, next, Opponent(toMove), bookSide, frontier, ours, theirs);
+    }
+    int known = 0;
+    const auto ratings = BookRatings(book, p, toMove, known);
+    ASSERT_EQ(known, static_cast<int>(ratings.size())) << Empties(p) << " empties";
+    ASSERT_TRUE(BookAnswer(book, p, toMove).has_value());
+    ++theirs;
+    for (const StrongRating& r : ratings) {
+        Position next = p;
+        next.PlaceStone(toMove, r.square.x, r.square.y);
+        WalkWhatItsSideMeets(book, next, Opponent(toMove), bookSide, frontier, ours, theirs);
+    }
+}
+
+// Every position of `plies` moves from `p` whatever either side played is
+// in the book, and the player meets only positions the book answers down
+// to `frontier` empties: after the openings' moves as either colour, after
+// the other side's move past them as the side to move.  Counts the
+// positions of the openings and of the walks.
+void WalkEveryOpening(const OpeningBook& book, const Position& p, Side toMove, int plies, int frontier, int& rows,
+                      int& ours, int& theirs) {
+    if (!p.HasLegalMove(toMove)) return;
+    ++rows;
+    ASSERT_TRUE(BookAnswer(book, p, toMove).has_value()) << Empties(p) << " empties";
+    WalkWhatItsSideMeets(book, p, toMove, toMove, frontier, ours, theirs);
+    if (plies == 0) return;
+    WalkWhatItsSideMeets(book, p, toMove, Opponent(toMove), frontier, ours, theirs);
+    for (const Square move : LegalSquares(p, toMove))
+        WalkEveryOpening(book, After(p, toMove, move), Opponent(toMove), plies - 1, frontier, rows, ours, theirs);
+}
+
 TEST(StrongBook, AMadeBookCoversWhatItsSideMeets) {
     const OpeningBook book = SmallBook();
     Side side;
     const Position root = Read(MiddleGame, side);
     int ours = 0, theirs = 0;
-    const auto walk = [&](auto& self, const Position& p, Side toMove, Side bookSide) -> void {
-        if (Empties(p) <= BookFrontier || p.GameResult().verdict != Verdict::GoesOn) return;
-        if (!p.HasLegalMove(toMove)) return self(self, p, Opponent(toMove), bookSide);
-        if (toMove == bookSide) {
-            const auto answer = BookAnswer(book, p, toMove);
-            ASSERT_TRUE(answer.has_value());
-            ++ours;
-            Position next = p;
-            next.PlaceStone(toMove, answer->square.x, answer->square.y);
-            return self(self, next, Opponent(toMove), bookSide);
-        }
-        int known = 0;
-        const auto ratings = BookRatings(book, p, toMove, known);
-        ASSERT_EQ(known, static_cast<int>(ratings.size()));
-        ASSERT_TRUE(BookAnswer(book, p, toMove).has_value());
-        ++theirs;
-        for (const StrongRating& r : ratings) {
-            Position next = p;
-            next.PlaceStone(toMove, r.square.x, r.square.y);
-            self(self, next, Opponent(toMove), bookSide);
-        }
-    };
-    walk(walk, root, side, side);
-    walk(walk, root, side, Opponent(side));
+    WalkWhatItsSideMeets(book, root, side, side, BookFrontier, ours, theirs);
+    WalkWhatItsSideMeets(book, root, side, Opponent(side), BookFrontier, ours, theirs);
     EXPECT_GT(ours, 5);
     EXPECT_GT(theirs, 5);
+}
+
+// Widened by every opening of a move, to a frontier deeper than the
+// one-sided trees' and shallower, the book holds every position of the
+// first two moves whatever either side played; after an opening of one
+// move the player may be either colour, and it meets only positions the
+// book answers, down to the openings' frontier.  Every entry is the
+// solver's.
+TEST(StrongBook, AWidenedBookCoversEveryOpening) {
+    Side side;
+    const Position root = Read(MiddleGame, side);
+    for (const auto& [oneSided, openings] : {std::pair{12, 10}, std::pair{9, 11}}) {
+        SCOPED_TRACE("one-sided to " + std::to_string(oneSided) + ", openings to " + std::to_string(openings));
+        StrongPlayer player(16, 1);
+        const OpeningBook book = [&] {
+            const WithoutTheBook solverAlone;
+            training::BookMaker maker(player, oneSided, false);
+            maker.Openings(1, openings);
+            return maker.Make(root, side);
+        }();
+        int rows = 0, ours = 0, theirs = 0;
+        WalkEveryOpening(book, root, side, 2, openings, rows, ours, theirs);
+        EXPECT_GT(rows, 20);
+        EXPECT_GT(ours, rows);
+        StrongPlayer solver(16, 1);
+        for (std::size_t i = 0; i < book.Size(); ++i) {
+            const Position p = PositionOfCode(book.At(i).code);
+            const auto entry = book.Find(p, Side::Black);
+            ASSERT_TRUE(entry.has_value());
+            EXPECT_EQ(entry->score, solver.Solve(p, Side::Black).score) << i;
+            EXPECT_EQ(-solver.Solve(After(p, Side::Black, entry->move), Side::White).score, entry->score) << i;
+        }
+    }
 }
 
 TEST(StrongShippedBook, IsTheOneTheProgramReads) {
