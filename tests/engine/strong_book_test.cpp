@@ -362,6 +362,21 @@ TEST(StrongShippedBook, CoversEveryReplyOfTheOtherSide) {
     EXPECT_GT(checked, 50);
 }
 
+// After any opening of three moves, whatever either side played, the
+// player may be either colour and meets only positions the book answers,
+// down to 25 empties, where its solver proves a position within the
+// second: every position of the first four moves is in the book.
+TEST(StrongShippedBook, CoversEveryOpeningOfThreeMoves) {
+    const OpeningBook* book = ActiveBook();
+    ASSERT_NE(book, nullptr);
+    constexpr int Openings = 3, Frontier = 25;
+    int rows = 0, ours = 0, theirs = 0;
+    WalkEveryOpening(*book, Opening(6), Side::Black, Openings + 1, Frontier, rows, ours, theirs);
+    EXPECT_GT(rows, 300);
+    EXPECT_GT(ours, rows);
+    EXPECT_GT(theirs, rows);
+}
+
 // A game at full strength against random replies, from either colour:
 // wherever the value is proven at little cost (the book's positions, and
 // by the solver the last 12 empties), each of its moves keeps it exactly.
