@@ -68,6 +68,8 @@ struct Options {
 // 14 by 14 wants them and more games together: from 3,000 games the terms
 // won fewer games than the four alone; from 8,000 they bring the middle
 // game's held-out error from 7.2 to 5.1 stones and win more games.
+// 15 and 17 to 19 by 19 play games enough for about 750,000 positions to
+// fit, as many as 20 by 20's 1,800 games give.
 struct SizeDefaults {
     int games, exactFrom, checkExact;
     bool searchLabels, termsFirst;
@@ -86,11 +88,11 @@ constexpr SizeDefaults Defaults[] = {
     {5000, 12, 30, true, true, 64},        // 12
     {3000, 12, 30, true, true, 64},        // 13
     {8000, 12, 30, true, true, 64, true},  // 14
-    {1600, 12, 30, true, true, 64, true},  // 15
+    {4000, 12, 30, true, true, 64, true},  // 15
     {4800, 12, 30, true, true, 64, true},  // 16
-    {1000, 12, 30, true, true, 64, true},  // 17
-    {800, 12, 30, true, true, 64, true},   // 18
-    {600, 12, 30, true, true, 64, true},   // 19
+    {3000, 12, 30, true, true, 64, true},  // 17
+    {2600, 12, 30, true, true, 64, true},  // 18
+    {2400, 12, 30, true, true, 64, true},  // 19
     {1800, 12, 30, true, true, 64, true},  // 20
 };
 
