@@ -33,11 +33,11 @@ run: build
 # The strong player's evaluation learned again from scratch, a board size
 # at a time, into data/patterns-NxN.bin: self-play games, the fit, the
 # check on held-out positions (docs/performance.md).  `make train` learns
-# every size the game ships a table for, 4 to 18 and 20, `make train
-# SIZE=12` one (19 too, whose table is not shipped); each size takes the trainer's settings for it, a few minutes to a
-# quarter of an hour on 2 cores (8 by 8: half an hour; all of them about
-# three hours).  Never part of `make test`, which only checks a tiny run.
-SIZE ?= 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 20
+# every size the game ships a table for, 4 to 20, `make train SIZE=12`
+# one; each size takes the trainer's settings for it, a few minutes to
+# half an hour on 2 cores (8 by 8 and 19 by 19 the longest; all of them
+# about three and a half hours).  Never part of `make test`, which only checks a tiny run.
+SIZE ?= 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20
 train: build
 	for n in $(SIZE); do \
 	  nice -n 10 $(BUILD)/train/train_patterns --size $$n --threads 2 --out data/patterns-$${n}x$${n}.bin || exit 1; \

@@ -68,8 +68,10 @@ struct Options {
 // 14 by 14 wants them and more games together: from 3,000 games the terms
 // won fewer games than the four alone; from 8,000 they bring the middle
 // game's held-out error from 7.2 to 5.1 stones and win more games.
-// 15 and 17 to 19 by 19 play games enough for about 750,000 positions to
-// fit, as many as 20 by 20's 1,800 games give.
+// 15, 17 and 18 by 18 play games enough for about 750,000 positions to
+// fit, as many as 20 by 20's 1,800 games give; on 19 by 19 as many left
+// a table that took only 60% against the hand weights' search, and
+// 4,000 games one that took 73%.
 struct SizeDefaults {
     int games, exactFrom, checkExact;
     bool searchLabels, termsFirst;
@@ -92,7 +94,7 @@ constexpr SizeDefaults Defaults[] = {
     {4800, 12, 30, true, true, 64, true},  // 16
     {3000, 12, 30, true, true, 64, true},  // 17
     {2600, 12, 30, true, true, 64, true},  // 18
-    {2400, 12, 30, true, true, 64, true},  // 19
+    {4000, 12, 30, true, true, 64, true},  // 19
     {1800, 12, 30, true, true, 64, true},  // 20
 };
 

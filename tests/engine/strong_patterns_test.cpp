@@ -163,7 +163,7 @@ TYPED_TEST(StrongPatterns, TheShippedTableIsTheOneTheProgramReads) {
 // The large boards whose tables weigh the stones ship them in the file of
 // six terms.
 TEST(StrongPatterns, TheLargeBoardsShipTheirTablesWithTheStoneTerms) {
-    for (const int size : {14, 15, 16, 17, 18, 20}) {
+    for (const int size : {14, 15, 16, 17, 18, 19, 20}) {
         EXPECT_TRUE(PatternTableShipped(size)) << size;
         const std::string shipped = Bytes(REVERSI_DATA "/" + PatternFileName(size));
         ASSERT_GE(shipped.size(), 32u) << size;
