@@ -127,21 +127,25 @@ public:
 
     StrongAnswer Think(const Position& position, Side side, std::chrono::milliseconds budget,
                        const std::atomic<bool>* cancel, const Reach& reach) override {
+        const auto asked = Limit::Clock::now();
         Table& table = Ready(position.BoardSize());
-        const Limit limit(Limit::Clock::now() + budget, cancel);
+        const Limit limit(asked + budget, cancel);
         return WithSize<MaxBoardSize>(position.BoardSize(), [&](auto n) {
-            return Answer<n>(Player<BoardFor<n>>(table).Think(Read<n>(position, side), budget, limit, reach));
+            return Answer<n>(
+                Player<BoardFor<n>>(table).Think(Read<n>(position, side), Left(asked, budget), limit, reach));
         });
     }
 
     std::vector<StrongRating> RateMoves(const Position& position, Side side, std::chrono::milliseconds budget,
                                         const std::atomic<bool>* cancel, const Reach& reach) override {
+        const auto asked = Limit::Clock::now();
         Table& table = Ready(position.BoardSize());
-        const Limit limit(Limit::Clock::now() + budget, cancel);
+        const Limit limit(asked + budget, cancel);
         return WithSize<MaxBoardSize>(position.BoardSize(), [&](auto n) {
             using B = BoardFor<n>;
             std::vector<StrongRating> rated;
-            for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), budget, limit, reach).moves)
+            const auto left = Left(asked, budget);
+            for (const auto& r : Player<B>(table).RateMoves(Read<n>(position, side), left, limit, reach).moves)
                 rated.push_back({{B::X(r.square), B::Y(r.square)}, InStones<n>(r.score), r.score.Exact(), r.depth});
             std::sort(rated.begin(), rated.end(), InScanOrder);
             return rated;
@@ -184,10 +188,17 @@ private:
         int threads_;
     };
 
-    // The table is made at the first question: a player of large boards
-    // never asks the fast build, and needs no table there.  The learned
-    // weights of the size are read then too, before the clock starts: read
-    // at the first evaluation, they took the first move's time.
+    // What is left of `budget`, asked at `asked`.  The table is made at the
+    // first question (a player of large boards never asks the fast build,
+    // and needs no table there), and the learned weights of the size are
+    // read then too.  Clearing a large table's memory takes up to a quarter
+    // of a second, so the budget counts from the question: the answer still
+    // comes within it, and the search has what is left.
+    static std::chrono::milliseconds Left(Limit::Clock::time_point asked, std::chrono::milliseconds budget) {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Limit::Clock::now() - asked);
+        return std::max(std::chrono::milliseconds{1}, budget - spent);
+    }
+
     Table& Ready(int size) {
         ActivePatternTable(size);
         if (!table_) {

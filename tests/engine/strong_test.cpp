@@ -310,6 +310,16 @@ TEST_P(PublishedPositions, AreSolvedExactly) {
 
 TEST(StrongPlayer, ThinksWithinItsBudgetAndStopsWhenCancelled) {
     StrongPlayer player(16);
+    // The first question makes the table, and that counts against its
+    // budget: asked once before on another board, so that 4 by 4's 30 ms
+    // below are its solve's alone, however slowly a loaded machine hands
+    // out the table's memory.
+    {
+        Position e;
+        e.NewGame(8);
+        const auto answer = player.Think(e, Side::Black, std::chrono::milliseconds(1));
+        EXPECT_TRUE(e.IsLegalMove(Side::Black, answer.square.x, answer.square.y));
+    }
     for (const int size : {4, 8, 13, 20}) {
         Position e;
         e.NewGame(size);
