@@ -18,6 +18,9 @@ struct Choice {
     int depth = 0;          // plies searched; the empties when exact
     std::uint64_t nodes = 0;
     bool complete = true;  // false when the limit came before any answer
+    // A solve cut short that still proved `square` to reach `score` (in
+    // points) at least.
+    bool floored = false;
 };
 
 }  // namespace REVERSI_STRONG_ISA

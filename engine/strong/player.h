@@ -55,7 +55,8 @@ public:
         }
         const auto start = Limit::Clock::now();
         const int empties = B::Empties(p);
-        bool solvable = empties <= std::min(ExactReach(budget, B::Cells), reach.exact);
+        const int reachable = std::min(ExactReach(budget, B::Cells), reach.exact);
+        bool solvable = empties <= reachable;
         std::uint64_t nodes = 0;
         if (solvable && B::Cells <= WholeGameCells) {
             // A board this small is solved whole in a blink: solve first, on
@@ -68,22 +69,39 @@ public:
             nodes = solved.nodes;
             solvable = false;
         }
+        // Past the reach on 6 by 6, whose solve times are measured
+        // (clock.h), the solve is tried too, in what the budget has left:
+        // one empty past it after the same short search, where it finishes
+        // a third of the time; two past it after the whole search, where it
+        // seldom finishes but leaves what it proved in the table for the
+        // moves after.  Cut short, it may still have proved a move that
+        // does at least as well as the search's own.  Not for a level that
+        // is meant to stop short of the end.
+        const int past = B::Cells == SixBySixCells && reach.exact == Reach::Unbounded ? empties - reachable : 0;
+        const bool searchShort = solvable || past == 1;
+        const bool solveAfter = searchShort || past == 2;
         // Before trying to solve, a short search leaves a good move in case
         // the solve does not finish in time.
-        const auto searchEnd = solvable ? start + budget / 6 : start + budget;
+        const auto searchEnd = searchShort ? start + budget / 6 : start + budget;
         const Limit searchLimit(std::min(searchEnd, limit.Deadline()), nullptr);
         choice = OnEveryThread(table_.Threads(), searchLimit, [&](const Limit& l) {
             return Deepen<B>(table_, p, std::min(empties, reach.depth), start, l, limit);
         });
         choice.nodes += nodes;
-        if (solvable && !limit.Reached()) {
+        if (solveAfter && !limit.Reached()) {
             // The search's estimate is the solve's first guess.
             const int guess = choice.depth > 0 ? choice.score.InStones().value : RootSolve<B>::NoGuess;
-            const Choice solved = RootSolve<B>(table_).Solve(p, limit, guess);
+            const Choice solved = RootSolve<B>(table_).Solve(p, limit, guess, true, choice.square);
             if (solved.complete) {
                 choice.square = solved.square;
                 choice.score = solved.score;
                 choice.depth = solved.depth;
+            } else if (solved.floored) {
+                // Cut short, but with a move proven to reach at least the
+                // first window, the search's estimate: a proof beats a
+                // guess.
+                choice.square = solved.square;
+                choice.score = Points{std::max(solved.score.InPoints().value, choice.score.InPoints().value)};
             }
             choice.nodes += solved.nodes;
         }

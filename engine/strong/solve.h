@@ -31,9 +31,12 @@ public:
     explicit RootSolve(Table& table) : table_(table) {}
 
     // The exact score and, with `findMove`, the best move.  The first
-    // window is around `guess`; without `findMove` only the score is
-    // wanted, and the position may have no move.
-    Choice Solve(const Position& p, const Limit& limit, int guess = NoGuess, bool findMove = true) {
+    // window is around `guess`, and `first`, a move a search chose, is
+    // tried first; without `findMove` only the score is wanted, and the
+    // position may have no move.
+    Choice Solve(const Position& p, const Limit& limit, int guess = NoGuess, bool findMove = true,
+                 int first = NoSquare) {
+        if (first != NoSquare) TryFirst(p, first);
         const int helpers = table_.Threads() - 1;
         if (helpers <= 0) return SolveMoves(p, limit, nullptr, guess, findMove);
         Splits<B> splits(table_.Threads());
@@ -67,14 +70,26 @@ public:
     Choice SolveHere(const Position& p, const Limit& limit) { return SolveMoves(p, limit, nullptr, NoGuess, true); }
 
 private:
+    // Leaves `square` at the root's entry, unless the table knows the
+    // root already: the root's first window tries it first, and a solve
+    // cut short after that window played the search's own choice where
+    // it proves as good as any.  The entry bounds nothing.
+    void TryFirst(const Position& p, int square) {
+        const Word key = B::Hash(p) ^ ExactSalt;
+        if (table_.Probe(key)) return;
+        table_.Store(key, Knowledge{static_cast<std::int16_t>(-Infinity), static_cast<std::int16_t>(Infinity),
+                                    static_cast<std::int16_t>(square), 0, 0});
+    }
+
     Choice SolveMoves(const Position& p, const Limit& limit, Splits<B>* splits, int guess, bool findMove) {
         Choice choice;
         choice.kind = Choice::Kind::Move;
         choice.depth = B::Empties(p);
         Endgame<B> solver(table_, limit, splits);
         if (guess == NoGuess) guess = choice.depth >= 14 ? Guess(p) : 0;
-        const int score = RootScore(solver, p, guess);
         const Word key = B::Hash(p) ^ ExactSalt;
+        Floor floor;
+        const int score = RootScore(solver, p, guess, key, floor);
         if (findMove) {
             // The best move: the first child that reaches the score, which
             // the table now proves quickly.
@@ -89,22 +104,47 @@ private:
                 }
         }
         choice.complete = !solver.Aborted();
-        // A solve cut short knows only a bound, no better than an estimate.
-        choice.score = choice.complete ? Score(Stones{score}) : Score(Points{score * ScorePerDisc});
+        if (!choice.complete && floor.square != NoSquare) {
+            // Cut short, the solve still proved a move that reaches at
+            // least the floor: the score, as far as it is known.
+            choice.square = floor.square;
+            choice.floored = true;
+            choice.score = Points{floor.score * ScorePerDisc};
+        } else {
+            // A solve cut short with nothing proven is no better than an
+            // estimate.
+            choice.score = choice.complete ? Score(Stones{score}) : Score(Points{score * ScorePerDisc});
+        }
         choice.nodes = solver.Nodes();
         if (findMove && choice.complete) table_.Store(key, Proven(score, choice.square, choice.depth));
         return choice;
     }
 
+    // The best score a solve has proven a move of the root to reach so
+    // far, and that move.
+    struct Floor {
+        int score = -Infinity;
+        int square = NoSquare;
+    };
+
     // The exact score, by windows of width one that close in on it from a
     // guess: each answers only whether the score reaches a value, which
-    // costs a fraction of a search with an open window.
-    int RootScore(Endgame<B>& solver, const Position& p, int guess) {
+    // costs a fraction of a search with an open window.  Each window that
+    // the score reaches leaves the move that reached it at the root's
+    // entry (`key`): `floor` keeps the best of them, for a solve the clock
+    // stops before the last window.
+    int RootScore(Endgame<B>& solver, const Position& p, int guess, Word key, Floor& floor) {
         int lower = -Infinity, upper = Infinity;
-        while (lower < upper && !solver.Aborted()) {
+        while (lower < upper) {
             const int beta = guess == lower ? guess + 1 : guess;
             guess = solver.Solve(p, beta - 1, beta);
+            if (solver.Aborted()) break;
             (guess >= beta ? lower : upper) = guess;
+            if (guess >= beta)
+                if (const auto known = table_.Probe(key);
+                    known && known->lower >= beta && known->lower > floor.score && known->move != NoSquare &&
+                    B::Has(B::Moves(p), known->move))
+                    floor = {known->lower, known->move};
         }
         return lower;
     }

@@ -23,6 +23,7 @@
 #include "engine/strong/deepen.h"
 #include "engine/strong/endgame.h"
 #include "engine/strong/midgame.h"
+#include "engine/strong/solve.h"
 #include "tests/engine/plain_solver.h"
 #include "tests/engine/strong_games.h"
 
@@ -243,6 +244,39 @@ TEST(StrongSolver, BoundsAWipeOutByTheStableStonesWithinAnyWindow) {
         }
         SCOPED_TRACE("lines");
         ExpectSolverWindows<Lines>(e, side, exact);
+    }
+}
+
+// A solve that the clock stops may already have proved a move to reach
+// some score (a window at the root that the score reached): the player
+// then plays that move, so it must reach that score.  Stopped at moments
+// from a fifth of a millisecond to a fifth of a second, from a first
+// guess well below the value so that the root climbs through several
+// windows, every move proved so reaches its score, and none more than
+// the value.  Where the clock stops a solve falls on no fixed node, so
+// which moments leave a proved move varies; what such a move is worth
+// does not.
+TEST(StrongSolver, AMoveProvedBeforeTheClockStoppedTheSolveReachesItsScore) {
+    using B = strong::WordBoard<6>;
+    Side side;
+    const Position e = Game(6, 0, 18, 3, side);
+    const auto p = Read<B>(e, side);
+    strong::Table table(4);
+    const strong::Limit forever;
+    const int exact = strong::RootSolve<B>(table).Solve(p, forever).score.InStones().value;
+    ASSERT_TRUE(PlainlyWorth(e, side, exact));
+    for (auto cut = std::chrono::microseconds(200); cut < std::chrono::milliseconds(200); cut = cut * 3 / 2) {
+        table.Clear();
+        const strong::Limit limit(strong::Limit::Clock::now() + cut, nullptr);
+        const strong::Choice stopped = strong::RootSolve<B>(table).Solve(p, limit, exact - 8);
+        if (stopped.complete || !stopped.floored) continue;
+        SCOPED_TRACE(::testing::Message() << "stopped after " << cut.count() << " us");
+        const int floor = stopped.score.InStones().value;
+        EXPECT_LE(floor, exact);
+        ASSERT_TRUE(B::Has(B::Moves(p), stopped.square));
+        strong::Table fresh(4);
+        strong::Endgame<B> solver(fresh, forever);
+        EXPECT_GE(-solver.Solve(B::Play(p, stopped.square, B::Flips(p, stopped.square)), -Infinity, Infinity), floor);
     }
 }
 
