@@ -109,10 +109,16 @@ std::vector<StrongRating> BookRatings(const OpeningBook& book, const Position& p
 void WithBookScores(const OpeningBook& book, const Position& position, Side side, std::vector<StrongRating>& ratings) {
     if (position.BoardSize() != BookBoardSize) return;
     const int empties = EmptySquares(position);
-    for (StrongRating& r : ratings)
-        if (!r.exact)
-            if (const auto score = MoveScore(book, position, side, r.square))
-                r = {r.square, double(*score), true, empties};
+    // The book's own move there scores what the position does, even where
+    // the position after it lies past the book's last row.
+    const auto entry = book.Find(position, side);
+    for (StrongRating& r : ratings) {
+        if (r.exact) continue;
+        if (entry && r.square == entry->move)
+            r = {r.square, double(entry->score), true, empties};
+        else if (const auto score = MoveScore(book, position, side, r.square))
+            r = {r.square, double(*score), true, empties};
+    }
 }
 
 }  // namespace reversi::strong

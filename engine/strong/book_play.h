@@ -32,7 +32,8 @@ std::optional<StrongAnswer> BookAnswer(const OpeningBook& book, const Position& 
 
 // Every legal move of `side` with its score, in scan order (x outer, y
 // inner), as RateMoves gives them: exact wherever the book proves the
-// position after the move.  `known` counts those.
+// position after the move, and for the book's own move, which scores what
+// the position does.  `known` counts those.
 std::vector<StrongRating> BookRatings(const OpeningBook& book, const Position& position, Side side, int& known);
 
 // The scores the book proves put in place of `ratings`' own.

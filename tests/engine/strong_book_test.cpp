@@ -377,6 +377,50 @@ TEST(StrongShippedBook, CoversEveryOpeningOfThreeMoves) {
     EXPECT_GT(theirs, rows);
 }
 
+// The book's own move scores what the position does, exactly, also where
+// the position after it lies past the book's last row (the player's trees
+// after the openings end at 25 empties): its hint is proven, and the
+// analysis finds no loss in playing it.  The book's side after random
+// openings of three moves, against random replies, as long as the book
+// answers.
+TEST(StrongShippedBook, ItsOwnMoveScoresWhatThePositionDoes) {
+    const OpeningBook* book = ActiveBook();
+    ASSERT_NE(book, nullptr);
+    std::mt19937_64 dice(39);
+    const auto random = [&](const Position& p, Side side) {
+        const std::vector<Square> moves = LegalSquares(p, side);
+        return moves[dice() % moves.size()];
+    };
+    int checked = 0, pastTheBook = 0;
+    for (int game = 0; game < 40; ++game) {
+        Position p = Opening(6);
+        Side side = Side::Black;
+        for (int ply = 0; ply < 3; ++ply, side = Opponent(side)) p = After(p, side, random(p, side));
+        const Side player = side;
+        while (p.HasLegalMove(side) || p.HasLegalMove(Opponent(side))) {
+            if (!p.HasLegalMove(side)) side = Opponent(side);
+            Square move = random(p, side);
+            if (side == player) {
+                const auto answer = BookAnswer(*book, p, side);
+                if (!answer) break;
+                move = answer->square;
+                ++checked;
+                if (!BookScore(*book, After(p, side, move), Opponent(side))) ++pastTheBook;
+                int known = 0;
+                const std::vector<StrongRating> ratings = BookRatings(*book, p, side, known);
+                const auto own = std::ranges::find(ratings, move, &StrongRating::square);
+                ASSERT_NE(own, ratings.end());
+                EXPECT_TRUE(own->exact) << SquareName(move) << " at " << Empties(p) << " empties";
+                EXPECT_EQ(own->score, answer->score) << SquareName(move) << " at " << Empties(p) << " empties";
+            }
+            p = After(p, side, move);
+            side = Opponent(side);
+        }
+    }
+    EXPECT_GT(checked, 40);
+    EXPECT_GT(pastTheBook, 0) << "some of the book's moves lead past it";
+}
+
 // A game at full strength against random replies, from either colour:
 // wherever the value is proven at little cost (the book's positions, and
 // by the solver the last 12 empties), each of its moves keeps it exactly.

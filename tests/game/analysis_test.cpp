@@ -479,6 +479,36 @@ TEST(Analysis, AMoveTheSolverProvesBestLosesNothing) {
     }
 }
 
+TEST(Analysis, TheBooksMoveLosesNothingWhereThePositionAfterItIsPastTheBook) {
+    // Four moves, every position of which the 6 by 6 book holds; then
+    // black's book moves against white's first legal ones.  After the
+    // fourth move the book's trees end at 25 empties, so black's move at
+    // 26 leads past them: the book proves its score all the same.
+    GameRecord record = ReadRecord("6 Bd2 We2 Bc5 Wb5").record.value();
+    StrongPlayer player(16, 1);
+    while (record.moves.size() < 7) {
+        const Position p = Positions(record).back();
+        const Side side = record.moves.size() % 2 == 0 ? Side::Black : Side::White;
+        ASSERT_TRUE(p.HasLegalMove(side));
+        if (side == Side::White) {
+            record.moves.push_back({side, reversi::testing::LegalSquares(p, side).front()});
+            continue;
+        }
+        const StrongAnswer answer = player.Solve(p, side);
+        ASSERT_TRUE(answer.exact);
+        record.moves.push_back({side, answer.square});
+    }
+    SCOPED_TRACE(FormatRecord(record));
+    const std::vector<MoveAnalysis> rows = Analyse(record, 1000ms);
+    ASSERT_EQ(rows.size(), 7u);
+    for (const MoveAnalysis& row : rows) {
+        if (row.number != 5 && row.number != 7) continue;  // black's book moves
+        EXPECT_TRUE(row.Exact()) << AnalysisLine(row);
+        EXPECT_EQ(row.Loss(), 0) << AnalysisLine(row);
+        EXPECT_EQ(row.best, row.move) << AnalysisLine(row);
+    }
+}
+
 TEST(Analysis, ABlunderPlantedAtFourteenEmptiesIsTheLargestProvenLoss) {
     // The solver's best moves from 16 empties, but for the worst move there
     // is at 14.
