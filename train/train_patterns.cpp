@@ -71,7 +71,12 @@ struct Options {
 // 15, 17 and 18 by 18 play games enough for about 750,000 positions to
 // fit, as many as 20 by 20's 1,800 games give; on 19 by 19 as many left
 // a table that took only 60% against the hand weights' search, and
-// 4,000 games one that took 73%.
+// 4,000 games one that took 73%.  6 by 6, where the solver plays and
+// labels from 20 empties and a second's search decides the moves just out
+// of its reach, learns from 60,000 games: against 3,000 they bring the
+// held-out error up to 20 empties from 3.0 to 2.35 stones, and of 203
+// positions of 23 to 27 empties met in play, the moves that lose their
+// value from 15 to 8.
 struct SizeDefaults {
     int games, exactFrom, checkExact;
     bool searchLabels, termsFirst;
@@ -81,7 +86,7 @@ struct SizeDefaults {
 constexpr SizeDefaults Defaults[] = {
     {2000, 12, 0, false, true, 64},        // 4
     {10000, 21, 0, false, true, 64},       // 5
-    {3000, 20, 100, false, true, 64},      // 6
+    {60000, 20, 100, false, true, 64},     // 6
     {6000, 18, 100, false, true, 64},      // 7
     {80000, 16, 100, false, false, 8},     // 8
     {4000, 14, 100, true, true, 64},       // 9
