@@ -114,10 +114,10 @@ void WithBookScores(const OpeningBook& book, const Position& position, Side side
     const auto entry = book.Find(position, side);
     for (StrongRating& r : ratings) {
         if (r.exact) continue;
-        if (entry && r.square == entry->move)
-            r = {r.square, double(entry->score), true, empties};
-        else if (const auto score = MoveScore(book, position, side, r.square))
-            r = {r.square, double(*score), true, empties};
+        const std::optional<int> score = entry && r.square == entry->move
+                                             ? std::optional(entry->score)
+                                             : MoveScore(book, position, side, r.square);
+        if (score) r = {r.square, double(*score), true, empties};
     }
 }
 
